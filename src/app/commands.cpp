@@ -1,0 +1,105 @@
+#include "app/commands.h"
+
+#include "app/latlong_fields.h"
+#include "codec/grid_ref.h"
+#include "geodesy/datum.h"
+#include "geodesy/transverse_mercator.h"
+
+namespace gridmere {
+
+std::u16string_view MessageText(CommandError error) {
+  switch (error) {
+    case CommandError::LatitudeDirection:
+      return u"Latitude direction must be 'N' or 'S'";
+    case CommandError::LongitudeDirection:
+      return u"Longitude direction must be 'W' or 'E'";
+    case CommandError::InvalidLatitude:
+      return u"Invalid latitude entered";
+    case CommandError::InvalidLongitude:
+      return u"Invalid longitude entered";
+    case CommandError::OutsideGrid:
+      return u"Position outside OS grid range";
+    case CommandError::InvalidGridLetters:
+      return u"Invalid OS grid letters";
+    case CommandError::BadGridReference:
+      return u"Bad OS grid reference";
+  }
+  return u"";
+}
+
+bool ToGridRef(FormFields& fields, DisplayFormat latitudeFormat,
+               DisplayFormat longitudeFormat, Datum datum, ConversionValues& values,
+               CommandError& error) {
+  // The letters are compared exactly as read, before the reads upper-case them.
+  if (fields.latHemisphere != u"S" && fields.latHemisphere != u"N") {
+    error = CommandError::LatitudeDirection;
+    return false;
+  }
+  if (fields.lonHemisphere != u"W" && fields.lonHemisphere != u"E") {
+    error = CommandError::LongitudeDirection;
+    return false;
+  }
+  double latitude = 0.0;
+  if (!ParseLatitude(fields, latitudeFormat, latitude)) {
+    error = CommandError::InvalidLatitude;
+    return false;
+  }
+  double longitude = 0.0;
+  if (!ParseLongitude(fields, longitudeFormat, longitude)) {
+    error = CommandError::InvalidLongitude;
+    return false;
+  }
+  ConversionValues result;
+  result.latitude = latitude;
+  result.longitude = longitude;
+  if (datum == Datum::Wgs84) {
+    TransformDatum(latitude, longitude, true);
+  }
+  LatLongToEastNorth(latitude, longitude, result.easting, result.northing);
+  if (!EastNorthToGridRef(result.easting, result.northing, fields.gridLetters,
+                          fields.gridEasting, fields.gridNorthing)) {
+    error = CommandError::OutsideGrid;
+    return false;
+  }
+  values = result;
+  return true;
+}
+
+bool ToGridRef(FormFields& fields, DisplayFormat format, CommandError& error) {
+  ConversionValues values;
+  return ToGridRef(fields, format, format, Datum::Wgs84, values, error);
+}
+
+bool ToLatLong(FormFields& fields, Datum datum, ConversionValues& values,
+               CommandError& error) {
+  CleanGridLetters(fields.gridLetters);
+  if (fields.gridLetters.size() != 2) {
+    error = CommandError::InvalidGridLetters;
+    return false;
+  }
+  ConversionValues result;
+  if (!GridRefToEastNorth(fields.gridLetters, fields.gridEasting, fields.gridNorthing,
+                          result.easting, result.northing)) {
+    error = CommandError::BadGridReference;
+    return false;
+  }
+  double latitude = 0.0;
+  double longitude = 0.0;
+  EastNorthToLatLong(result.easting, result.northing, latitude, longitude);
+  if (datum == Datum::Wgs84) {
+    TransformDatum(latitude, longitude, false);
+  }
+  ShowLatitude(fields, latitude);
+  ShowLongitude(fields, longitude);
+  result.latitude = latitude;
+  result.longitude = longitude;
+  values = result;
+  return true;
+}
+
+bool ToLatLong(FormFields& fields, CommandError& error) {
+  ConversionValues values;
+  return ToLatLong(fields, Datum::Wgs84, values, error);
+}
+
+}  // namespace gridmere

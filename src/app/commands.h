@@ -1,0 +1,61 @@
+// The two conversion commands of the form as plain functions on its fields: every
+// check in a fixed order, the first failure reported, the fields changed only on
+// success. The dialog and the command-line tool both call these.
+#pragma once
+
+#include <string_view>
+
+#include "app/form_fields.h"
+
+namespace gridmere {
+
+// Why a command stopped.
+enum class CommandError {
+  LatitudeDirection,
+  LongitudeDirection,
+  InvalidLatitude,
+  InvalidLongitude,
+  OutsideGrid,
+  InvalidGridLetters,
+  BadGridReference,
+};
+
+// The message shown for error, exactly as the form shows it.
+std::u16string_view MessageText(CommandError error);
+
+// The caption of every command's warning message.
+inline constexpr std::u16string_view kInvalidEntryCaption = u"Invalid Entry";
+
+// The datum of the latitude and longitude typed and shown. The form always works on
+// WGS84; OSGB36 skips the datum transformation.
+enum class Datum { Wgs84, Osgb36 };
+
+// The numbers behind a successful conversion.
+struct ConversionValues {
+  double latitude = 0.0;   // signed degrees on the chosen datum
+  double longitude = 0.0;  // signed degrees on the chosen datum
+  double easting = 0.0;    // metres: projected (to grid ref) or read (to lat long)
+  double northing = 0.0;
+};
+
+// "to grid ref": checks the hemisphere letters, reads the latitude in latitudeFormat
+// and the longitude in longitudeFormat, converts and writes gridLetters, gridEasting
+// and gridNorthing. On failure returns false with error set; the caller shows its
+// message and writes nothing back (the fields may hold upper-cased hemispheres).
+bool ToGridRef(FormFields& fields, DisplayFormat latitudeFormat,
+               DisplayFormat longitudeFormat, Datum datum, ConversionValues& values,
+               CommandError& error);
+
+// "to grid ref" as the form runs it: both angles in the form's display format, WGS84.
+bool ToGridRef(FormFields& fields, DisplayFormat format, CommandError& error);
+
+// "to lat long": cleans gridLetters in place, reads the reference and writes every
+// latitude and longitude field of all formats and both hemispheres. On failure
+// returns false with error set; the caller writes nothing back.
+bool ToLatLong(FormFields& fields, Datum datum, ConversionValues& values,
+               CommandError& error);
+
+// "to lat long" as the form runs it, WGS84.
+bool ToLatLong(FormFields& fields, CommandError& error);
+
+}  // namespace gridmere

@@ -1,0 +1,150 @@
+#include "codec/angle_text.h"
+
+#include <cmath>
+
+#include "codec/number_text.h"
+#include "codec/text_case.h"
+
+namespace gridmere {
+
+namespace {
+
+constexpr double kOneSixtieth = 0.016666666666666666;        // 1/60, nearest double
+constexpr double kOneThirtySixHundredth = 0.0002777777777777778;  // 1/3600, nearest double
+
+struct AxisRules {
+  long long degreeLimit;        // whole degrees must be below this
+  double decimalLimit;          // decimal degrees up to and including this
+  int degreeWidth;              // zero-filled width of the whole degrees
+  const char16_t* negative;     // hemisphere of a negative angle
+  const char16_t* positive;     // hemisphere of zero and positive angles
+};
+
+const AxisRules& RulesFor(Axis axis) {
+  static const AxisRules latitude{90, 90.0, 2, u"S", u"N"};
+  static const AxisRules longitude{180, 180.0, 3, u"W", u"E"};
+  return axis == Axis::Latitude ? latitude : longitude;
+}
+
+// Conversion toward zero that stays defined for every double: the angles handed to
+// the split are within +-180, but a non-finite or huge value must not be undefined
+// behaviour.
+int TruncateToInt(double value) {
+  if (!(std::fabs(value) < 2147483647.0)) {
+    return 0;
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+DegMinSec SplitDegMinSec(double x) {
+  const double a = std::fabs(x);
+  const int d = TruncateToInt(a);
+  const int m = TruncateToInt((a - d) * 60.0);
+  const double s = ((a - d) - m * kOneSixtieth) * 3600.0;
+  return DegMinSec{d, m, s};
+}
+
+DegMin SplitDegMin(double x) {
+  const double a = std::fabs(x);
+  const int d = TruncateToInt(a);
+  return DegMin{d, (a - d) * 60.0};
+}
+
+double JoinDegMinSec(int degrees, int minutes, double seconds) {
+  return (minutes * kOneSixtieth + seconds * kOneThirtySixHundredth) + degrees;
+}
+
+double JoinDegMin(int degrees, double minutes) {
+  return minutes * kOneSixtieth + degrees;
+}
+
+bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle) {
+  const AxisRules& rules = RulesFor(axis);
+  UpperCaseInPlace(texts.hemisphere);
+
+  long long d = 0;
+  long long m = 0;
+  double s = 0.0;
+  double v = 0.0;
+  double dm = 0.0;
+  const bool dRead = ScanWholeNumber(texts.wholeDegrees, d);
+  const bool mRead = ScanWholeNumber(texts.wholeMinutes, m);
+  const bool sRead = ScanReal(texts.seconds, s);
+  const bool vRead = ScanReal(texts.decimalDegrees, v);
+  const bool dmRead = ScanReal(texts.decimalMinutes, dm);
+
+  const bool degreesValid = dRead && d < rules.degreeLimit && d >= 0;
+  bool valid = false;
+  double value = 0.0;
+  switch (format) {
+    case DisplayFormat::FormatDecimal:
+      valid = vRead && v <= rules.decimalLimit && v >= 0.0;
+      value = v;
+      break;
+    case DisplayFormat::FormatDegMin:
+      valid = degreesValid && dmRead && dm < 60.0 && dm >= 0.0;
+      if (valid) {
+        value = JoinDegMin(static_cast<int>(d), dm);
+      }
+      break;
+    case DisplayFormat::FormatDegMinSec:
+      valid = degreesValid && mRead && m < 60 && m >= 0 && sRead && s < 60.0 && s >= 0.0;
+      if (valid) {
+        value = JoinDegMinSec(static_cast<int>(d), static_cast<int>(m), s);
+      }
+      break;
+  }
+  if (!valid) {
+    return false;
+  }
+  // The range tests above act on the magnitude; the sign comes last.
+  angle = texts.hemisphere == rules.negative ? -value : value;
+  return true;
+}
+
+void ShowAngle(Axis axis, AngleTexts texts, double angle) {
+  const AxisRules& rules = RulesFor(axis);
+  const DegMinSec dms = SplitDegMinSec(angle);
+  const DegMin dmin = SplitDegMin(angle);
+
+  long long degrees = dms.degrees;
+  long long minutes = dms.minutes;
+  std::u16string seconds = FormatFixed(dms.seconds, 3);
+  std::u16string decimalMinutes = FormatFixed(dmin.minutes, 7);
+
+  // The seconds remainder can come out a rounding error below zero when the angle
+  // lies on a whole minute; the texts carry no sign.
+  if (!seconds.empty() && seconds.front() == u'-') {
+    seconds.erase(0, 1);
+  }
+  // A remainder printed as sixty would not read back: carry it into the minutes,
+  // and a full sixty minutes into the degrees, shared by both formats.
+  if (seconds == u"60.000") {
+    seconds = u"0.000";
+    ++minutes;
+  }
+  if (minutes == 60 || decimalMinutes == u"60.0000000") {
+    ++degrees;
+    minutes = 0;
+    seconds = u"0.000";
+    decimalMinutes = u"0.0000000";
+  }
+  // Whole degrees of 90 or 180 are refused by these formats; stay just below.
+  if (degrees >= rules.degreeLimit) {
+    degrees = rules.degreeLimit - 1;
+    minutes = 59;
+    seconds = u"59.999";
+    decimalMinutes = u"59.9999999";
+  }
+
+  texts.wholeDegrees = FormatZeroPadded(degrees, rules.degreeWidth);
+  texts.wholeMinutes = FormatZeroPadded(minutes, 2);
+  texts.seconds = seconds;
+  texts.decimalDegrees = FormatFixed(std::fabs(angle), 10);
+  texts.decimalMinutes = decimalMinutes;
+  texts.hemisphere = angle < 0.0 ? rules.negative : rules.positive;
+}
+
+}  // namespace gridmere

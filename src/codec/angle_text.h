@@ -1,0 +1,68 @@
+// Latitude and longitude as the texts of one axis of the form: whole degrees, whole
+// minutes, seconds, decimal minutes, decimal degrees and a hemisphere letter. The
+// texts never carry a sign; the hemisphere letter does.
+#pragma once
+
+#include <string>
+
+namespace gridmere {
+
+// The notation in which the user types and reads latitude and longitude.
+enum class DisplayFormat {
+  FormatDegMinSec = 0,  // "dd:mm:ss.ss": whole degrees, whole minutes, seconds
+  FormatDegMin = 1,     // "dd:mm.mm": whole degrees, decimal minutes
+  FormatDecimal = 2,    // "dd.dd": decimal degrees
+};
+
+enum class Axis { Latitude, Longitude };
+
+// The six texts of one axis, all formats at once.
+struct AngleTexts {
+  std::u16string& wholeDegrees;
+  std::u16string& wholeMinutes;
+  std::u16string& seconds;
+  std::u16string& decimalMinutes;
+  std::u16string& decimalDegrees;
+  std::u16string& hemisphere;
+};
+
+// The magnitude of an angle split for "dd:mm:ss.ss".
+struct DegMinSec {
+  int degrees;
+  int minutes;
+  double seconds;
+};
+
+// The magnitude of an angle split for "dd:mm.mm".
+struct DegMin {
+  int degrees;
+  double minutes;
+};
+
+// Splits |x| (degrees) as d = trunc(a), m = trunc((a - d) * 60),
+// s = ((a - d) - m * (1/60)) * 3600. Magnitudes beyond the int range give 0 degrees.
+DegMinSec SplitDegMinSec(double x);
+
+// Splits |x| (degrees) as d = trunc(a), minutes = (a - d) * 60.
+DegMin SplitDegMin(double x);
+
+// (m * (1/60) + s * (1/3600)) + d, the reciprocals as the nearest doubles.
+double JoinDegMinSec(int degrees, int minutes, double seconds);
+
+// minutes * (1/60) + d.
+double JoinDegMin(int degrees, double minutes);
+
+// Reads the angle (signed degrees) from the texts of format, testing the ranges of
+// the axis (latitude 0..90, longitude 0..180, whole degrees below 90/180, minutes and
+// seconds below 60), then applies the sign of the hemisphere: "S"/"W" negative,
+// anything else positive. Upper-cases the hemisphere text in place; changes no other
+// text. False when the texts of format do not read or are out of range.
+bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle);
+
+// Writes angle (signed degrees) into all six texts. A remainder that would print as
+// sixty carries into the minutes and degrees, so every text written reads back in its
+// own format; at 90 (latitude) or 180 (longitude) whole degrees, which those formats
+// refuse, the texts stay just below.
+void ShowAngle(Axis axis, AngleTexts texts, double angle);
+
+}  // namespace gridmere

@@ -1,0 +1,119 @@
+#include "codec/grid_ref.h"
+
+#include <cmath>
+
+#include "codec/number_text.h"
+#include "codec/text_case.h"
+
+namespace gridmere {
+
+namespace {
+
+constexpr int kSquaresPerSide = 5;
+constexpr int kDigitsPerSquare = 100000;  // whole metres across a 100 km square
+
+// Square index along one axis (column, or row counted from the south) at both
+// levels, and the whole metres inside the 100 km square.
+struct AxisPosition {
+  int major;
+  int minor;
+  int metres;
+};
+
+// Splits an offset into the letter block (metres, 0 <= offset < 2500000) into its
+// squares and rounded metres. A remainder that rounds to 100000 m carries into the
+// next square; false when the carry leaves the block.
+bool SplitOffset(double offset, AxisPosition& position) {
+  const double k1 = 1.0 / kMajorSquareSize;
+  const int major = static_cast<int>(offset * k1);
+  const double inMajor = offset - major * kMajorSquareSize;
+  const double k2 = 1.0 / kMinorSquareSize;
+  const int minor = static_cast<int>(inMajor * k2);
+  const double inMinor = inMajor - minor * kMinorSquareSize;
+  position = AxisPosition{major, minor, static_cast<int>(inMinor + 0.5)};
+
+  if (position.metres >= kDigitsPerSquare) {
+    position.metres -= kDigitsPerSquare;
+    ++position.minor;
+  }
+  if (position.minor >= kSquaresPerSide) {
+    position.minor -= kSquaresPerSide;
+    ++position.major;
+  }
+  return position.major < kSquaresPerSide;
+}
+
+char16_t LetterAt(int column, int rowFromSouth) {
+  return kGridLetters[static_cast<std::size_t>(column - 5 * rowFromSouth + 20)];
+}
+
+// Reads one digit text in the unit its length gives; false when the value is not a
+// distance inside a 100 km square.
+bool ReadDigits(const std::u16string& text, double& metres) {
+  double value = 0.0;
+  ScanReal(text, value);  // a text that is not a number counts as 0
+  value = std::pow(10.0, 5.0 - static_cast<double>(text.size())) * value;
+  if (!std::isfinite(value) || !(value >= 0.0) || !(value < kMinorSquareSize)) {
+    return false;
+  }
+  metres = value;
+  return true;
+}
+
+}  // namespace
+
+bool EastNorthToGridRef(double easting, double northing, std::u16string& letters,
+                        std::u16string& eastingDigits, std::u16string& northingDigits) {
+  const double x = easting - kLetterGridOriginEasting;
+  const double y = northing - kLetterGridOriginNorthing;
+  const double blockSize = 5.0 * kMajorSquareSize;
+  if (!(x >= 0.0) || !(x < blockSize) || !(y >= 0.0) || !(y < blockSize)) {
+    return false;
+  }
+  AxisPosition column{};
+  AxisPosition row{};
+  if (!SplitOffset(x, column) || !SplitOffset(y, row)) {
+    return false;
+  }
+  letters = {LetterAt(column.major, row.major), LetterAt(column.minor, row.minor)};
+  eastingDigits = FormatZeroPadded(column.metres, 5);
+  northingDigits = FormatZeroPadded(row.metres, 5);
+  return true;
+}
+
+bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eastingDigits,
+                        const std::u16string& northingDigits, double& easting,
+                        double& northing) {
+  if (letters.size() < 2) {
+    return false;
+  }
+  const std::size_t first = kGridLetters.find(letters[0]);
+  const std::size_t second = kGridLetters.find(letters[1]);
+  if (first == std::u16string_view::npos || second == std::u16string_view::npos) {
+    return false;
+  }
+  double e = 0.0;
+  double n = 0.0;
+  if (!ReadDigits(eastingDigits, e) || !ReadDigits(northingDigits, n)) {
+    return false;
+  }
+  const int col1 = static_cast<int>(first % 5);
+  const int row1 = 4 - static_cast<int>(first / 5);
+  const int col2 = static_cast<int>(second % 5);
+  const int row2 = 4 - static_cast<int>(second / 5);
+  northing = ((row2 * kMinorSquareSize + n) + row1 * kMajorSquareSize) +
+             kLetterGridOriginNorthing;
+  easting = ((col2 * kMinorSquareSize + e) + col1 * kMajorSquareSize) +
+            kLetterGridOriginEasting;
+  return true;
+}
+
+void CleanGridLetters(std::u16string& letters) {
+  UpperCaseInPlace(letters);
+  const std::size_t run = letters.find_first_not_of(kGridLetters.data(), 0, kGridLetters.size());
+  if (run != std::u16string::npos) {
+    letters.erase(run);
+  }
+}
+
+}  // namespace gridmere

@@ -1,0 +1,42 @@
+// National Grid references as text: two grid letters, easting digits and northing
+// digits, the digits counting metres inside the 100 km square the letters name.
+//
+// The first letter names a 500 km square of a 5 x 5 block whose south-west corner is
+// at (kLetterGridOriginEasting, kLetterGridOriginNorthing); the second a 100 km square
+// of the 5 x 5 block filling it. A letter's index i in kGridLetters is column i mod 5
+// (west to east) and row i div 5 counted from the north.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gridmere {
+
+// A to Z without I.
+inline constexpr std::u16string_view kGridLetters = u"ABCDEFGHJKLMNOPQRSTUVWXYZ";
+
+inline constexpr double kMajorSquareSize = 500000.0;            // first letter, metres
+inline constexpr double kMinorSquareSize = 100000.0;            // second letter, metres
+inline constexpr double kLetterGridOriginEasting = -1000000.0;  // south-west corner, metres
+inline constexpr double kLetterGridOriginNorthing = -500000.0;  // south-west corner, metres
+
+// Easting and northing (metres) to letters and five-digit texts, the digits rounded
+// half up to whole metres; a position that rounds onto a square's edge is written in
+// the next square. False, with the texts untouched, when the position lies outside
+// -1000000 <= E < 1500000, -500000 <= N < 2000000 or rounds onto its upper edge.
+bool EastNorthToGridRef(double easting, double northing, std::u16string& letters,
+                        std::u16string& eastingDigits, std::u16string& northingDigits);
+
+// Letters and digit texts to easting and northing (metres). A digit text's length L
+// sets its unit, 10^(5 - L) m: five characters are metres, three hundreds of metres,
+// an empty text is 0. False when the letters text has fewer than two characters or
+// either of its first two is not a grid letter, or when a digit value, after scaling,
+// is not finite or not in 0 <= v < 100000 m. Writes the outputs only when true.
+bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eastingDigits,
+                        const std::u16string& northingDigits, double& easting,
+                        double& northing);
+
+// Upper-cases letters in place and cuts it after its leading run of grid letters.
+void CleanGridLetters(std::u16string& letters);
+
+}  // namespace gridmere

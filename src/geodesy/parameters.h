@@ -1,0 +1,71 @@
+// The fixed numbers of the geodetic engine: the two ellipsoids, the National Grid's
+// Transverse Mercator constants, the WGS84 -> OSGB36 Helmert parameters, and the one
+// value of pi through which every angle passes between degrees and radians.
+//
+// Every constant is the exact double the conversions are defined with. Several of
+// them differ from the "rounder" value in the last bits on purpose; do not recompute
+// them from a formula.
+#pragma once
+
+namespace gridmere {
+
+// A reference ellipsoid by its two axes only; e^2 and n are derived where used.
+struct Ellipsoid {
+  double semiMajorAxis;  // a, equatorial radius (metres)
+  double semiMinorAxis;  // b, polar radius (metres)
+};
+
+// A seven-parameter Helmert transformation in the Ordnance Survey's published form.
+struct HelmertParameters {
+  double tx;     // translation along X (metres)
+  double ty;     // translation along Y (metres)
+  double tz;     // translation along Z (metres)
+  double scale;  // scale change; the multiplier applied is 1 + scale
+  double rx;     // rotation about X (radians)
+  double ry;     // rotation about Y (radians)
+  double rz;     // rotation about Z (radians)
+};
+
+// The double nearest to 3.14159265358979: seven units in the last place below the
+// double nearest to pi. Every degree/radian conversion uses it, never a library pi.
+inline constexpr double kPi = 3.14159265358979;
+
+// Airy 1830: OSGB36 and the National Grid. b is 6356256.910 m as written.
+inline constexpr Ellipsoid kAiry1830{6377563.396, 6356256.91};
+// GRS80, the ellipsoid taken for WGS84.
+inline constexpr Ellipsoid kGrs80{6378137.0, 6356752.3141};
+
+// National Grid projection.
+inline constexpr double kCentralScaleFactor = 0.9996012717;  // F0
+inline constexpr double kFalseEasting = 400000.0;            // E0, metres
+inline constexpr double kFalseNorthing = -100000.0;          // N0, metres
+// phi0 = 49 deg N. The factor is 49 * 0.005555555555555556 as a double product, one
+// unit in the last place above the double nearest 49/180; it makes phi0 equal
+// DegreesToRadians(49.0) bit for bit.
+inline constexpr double kTrueOriginLatitude = kPi * 0.27222222222222225;
+// lambda0 = 2 deg W; the factor is -2/180 as a double.
+inline constexpr double kTrueOriginLongitude = kPi * -0.011111111111111112;
+
+// WGS84 -> OSGB36. Each rotation is kPi times (arc-seconds / 3600 / 180) evaluated
+// in doubles: -0.1502", -0.2470" and -0.8421".
+inline constexpr HelmertParameters kHelmertWgs84ToOsgb36{
+    -446.448,                      // tx
+    125.157,                       // ty
+    -542.06,                       // tz
+    2.04894e-05,                   // scale
+    kPi * -2.3179012345679013e-07,  // rx
+    kPi * -3.8117283950617285e-07,  // ry
+    kPi * -1.299537037037037e-06,   // rz
+};
+
+// Degrees to radians as (degrees * kPi) * (1/180), two roundings in that order.
+double DegreesToRadians(double degrees);
+
+// Radians to degrees as (radians / kPi) * 180, two roundings in that order.
+// RadiansToDegrees(kTrueOriginLatitude) is the double just above 49.0.
+double RadiansToDegrees(double radians);
+
+// First eccentricity squared, (a*a - b*b) / (a*a).
+double EccentricitySquared(const Ellipsoid& ellipsoid);
+
+}  // namespace gridmere
