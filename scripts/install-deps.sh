@@ -11,6 +11,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools libgl-dev
   proj-bin
   xvfb xauth
+  locales
 "
 
 missing=""
@@ -20,11 +21,17 @@ for p in $PACKAGES; do
   fi
 done
 
+SUDO_CMD=""
+if [ "$(id -u)" -ne 0 ]; then SUDO_CMD="sudo"; fi
+
 if [ -n "$missing" ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
+  $SUDO_CMD apt-get update -q
   # shellcheck disable=SC2086
-  $SUDO apt-get install -y -q --no-install-recommends $missing
+  $SUDO_CMD apt-get install -y -q --no-install-recommends $missing
+fi
+
+# A decimal-comma locale, so that the tests can prove numbers never depend on it.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $SUDO_CMD localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
