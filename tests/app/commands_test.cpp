@@ -1,0 +1,163 @@
+#include "app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gridmere {
+namespace {
+
+using F = DisplayFormat;
+
+std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+
+FormFields DegMinSecPosition(std::u16string latDeg, std::u16string latMin,
+                             std::u16string latSec, std::u16string latHem,
+                             std::u16string lonDeg, std::u16string lonMin,
+                             std::u16string lonSec, std::u16string lonHem) {
+  FormFields f;
+  f.latDegrees = std::move(latDeg);
+  f.latMinutes = std::move(latMin);
+  f.latSeconds = std::move(latSec);
+  f.latHemisphere = std::move(latHem);
+  f.lonDegrees = std::move(lonDeg);
+  f.lonMinutes = std::move(lonMin);
+  f.lonSeconds = std::move(lonSec);
+  f.lonHemisphere = std::move(lonHem);
+  return f;
+}
+
+TEST(ToGridRef, ChecksInOrderAndStopsAtTheFirstFailure) {
+  struct Case {
+    const char* name;
+    FormFields fields;
+    CommandError error;
+  };
+  const Case cases[] = {
+      {"empty form: letters before numbers", FormFields{}, CommandError::LatitudeDirection},
+      {"lower-case letter as read", DegMinSecPosition(u"52", u"0", u"0", u"n", u"1", u"0", u"0", u"E"),
+       CommandError::LatitudeDirection},
+      {"empty latitude letter", DegMinSecPosition(u"52", u"0", u"0", u"", u"1", u"0", u"0", u"E"),
+       CommandError::LatitudeDirection},
+      {"longitude letter", DegMinSecPosition(u"52", u"0", u"0", u"N", u"1", u"0", u"0", u"X"),
+       CommandError::LongitudeDirection},
+      {"neither angle reads", DegMinSecPosition(u"", u"", u"", u"N", u"", u"", u"", u"W"),
+       CommandError::InvalidLatitude},
+      {"longitude does not read", DegMinSecPosition(u"52", u"0", u"0", u"N", u"1", u"60", u"0", u"W"),
+       CommandError::InvalidLongitude},
+      {"off the letter grid", DegMinSecPosition(u"10", u"0", u"0", u"N", u"30", u"0", u"0", u"E"),
+       CommandError::OutsideGrid},
+  };
+  for (const Case& c : cases) {
+    FormFields fields = c.fields;
+    fields.gridLetters = u"XX";
+    fields.gridEasting = u"1";
+    fields.gridNorthing = u"2";
+    CommandError error{};
+    EXPECT_FALSE(ToGridRef(fields, F::FormatDegMinSec, error)) << c.name;
+    EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << c.name;
+    EXPECT_EQ(Narrow(fields.gridLetters + fields.gridEasting + fields.gridNorthing), "XX12")
+        << c.name;
+  }
+}
+
+TEST(ToGridRef, WritesTheReferenceAndLeavesTheAnglesAsTyped) {
+  // 52 39 28.716 N, 1 42 57.738 E on WGS84 is TG 51409 13177 on the National Grid.
+  FormFields fields = DegMinSecPosition(u"52", u"39", u"28.716", u"N", u"1", u"42", u"57.738", u"E");
+  const FormFields before = fields;
+  CommandError error{};
+  ASSERT_TRUE(ToGridRef(fields, F::FormatDegMinSec, error));
+  EXPECT_EQ(Narrow(fields.gridLetters + u" " + fields.gridEasting + u" " + fields.gridNorthing),
+            "TG 51409 13177");
+  FormFields rest = fields;
+  rest.gridLetters = before.gridLetters;
+  rest.gridEasting = before.gridEasting;
+  rest.gridNorthing = before.gridNorthing;
+  EXPECT_EQ(rest, before);  // "1" stays "1": nothing is reformatted
+}
+
+TEST(ToGridRef, EachAngleInItsOwnFormatAndOnEitherDatum) {
+  FormFields fields;
+  fields.latDecimalDegrees = u"52.6579766021";
+  fields.latHemisphere = u"N";
+  fields.lonDegrees = u"001";
+  fields.lonDecimalMinutes = u"42.9623051";
+  fields.lonHemisphere = u"E";
+  ConversionValues values;
+  CommandError error{};
+  ASSERT_TRUE(ToGridRef(fields, F::FormatDecimal, F::FormatDegMin, Datum::Wgs84, values, error));
+  EXPECT_EQ(Narrow(fields.gridLetters + fields.gridEasting + fields.gridNorthing), "TG5140913177");
+  EXPECT_EQ(values.latitude, 52.6579766021);
+  EXPECT_NEAR(values.easting, 651409.0, 0.5);  // projected metres before rounding
+
+  // The OS worked example is on OSGB36 already.
+  FormFields osgb = DegMinSecPosition(u"52", u"39", u"27.2531", u"N", u"1", u"43", u"4.5177", u"E");
+  ASSERT_TRUE(ToGridRef(osgb, F::FormatDegMinSec, F::FormatDegMinSec, Datum::Osgb36, values, error));
+  EXPECT_NEAR(values.easting, 651409.903, 0.0005);
+  EXPECT_NEAR(values.northing, 313177.270, 0.0005);
+  EXPECT_EQ(Narrow(osgb.gridLetters + osgb.gridEasting + osgb.gridNorthing), "TG5141013177");
+}
+
+TEST(ToLatLong, ChecksLettersThenReference) {
+  struct Case {
+    std::u16string letters, easting, northing;
+    CommandError error;
+  };
+  const Case cases[] = {
+      {u"", u"", u"", CommandError::InvalidGridLetters},
+      {u"T", u"1", u"1", CommandError::InvalidGridLetters},
+      {u"T1", u"1", u"1", CommandError::InvalidGridLetters},
+      {u"TI", u"1", u"1", CommandError::InvalidGridLetters},
+      {u"IT", u"1", u"1", CommandError::InvalidGridLetters},
+      {u"TG", u"9e9", u"1", CommandError::BadGridReference},
+      {u"TG", u"1", u"-1", CommandError::BadGridReference},
+  };
+  for (const Case& c : cases) {
+    FormFields fields;
+    fields.gridLetters = c.letters;
+    fields.gridEasting = c.easting;
+    fields.gridNorthing = c.northing;
+    fields.latDegrees = u"keep";
+    CommandError error{};
+    EXPECT_FALSE(ToLatLong(fields, error)) << Narrow(c.letters);
+    EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << Narrow(c.letters);
+    EXPECT_EQ(Narrow(fields.latDegrees), "keep");
+  }
+}
+
+TEST(ToLatLong, WritesEveryFormatFromTheWgs84Position) {
+  FormFields fields;
+  fields.gridLetters = u"tg";
+  fields.gridEasting = u"51409";
+  fields.gridNorthing = u"13177";
+  CommandError error{};
+  ASSERT_TRUE(ToLatLong(fields, error));
+  const FormFields& f = fields;
+  EXPECT_EQ(Narrow(f.gridLetters), "TG");
+  EXPECT_EQ(Narrow(f.latDegrees + u":" + f.latMinutes + u":" + f.latSeconds + f.latHemisphere),
+            "52:39:28.716N");
+  EXPECT_EQ(Narrow(f.lonDegrees + u":" + f.lonMinutes + u":" + f.lonSeconds + f.lonHemisphere),
+            "001:42:57.738E");
+  EXPECT_EQ(Narrow(f.latDegrees + u":" + f.latDecimalMinutes), "52:39.4785961");
+  EXPECT_EQ(Narrow(f.lonDegrees + u":" + f.lonDecimalMinutes), "001:42.9623051");
+  EXPECT_EQ(Narrow(f.latDecimalDegrees), "52.6579766021");
+  EXPECT_EQ(Narrow(f.lonDecimalDegrees), "1.7160384187");
+  EXPECT_EQ(Narrow(f.gridEasting + f.gridNorthing), "5140913177");
+}
+
+TEST(ToLatLong, OnOsgb36SkipsTheDatumShift) {
+  FormFields fields;
+  fields.gridLetters = u"SV";
+  fields.gridEasting = u"00000";
+  fields.gridNorthing = u"00000";
+  ConversionValues values;
+  CommandError error{};
+  ASSERT_TRUE(ToLatLong(fields, Datum::Osgb36, values, error));
+  EXPECT_EQ(values.easting, 0.0);
+  EXPECT_EQ(values.northing, 0.0);
+  EXPECT_LT(values.longitude, -7.0);
+  EXPECT_EQ(fields.lonHemisphere, u"W");
+}
+
+}  // namespace
+}  // namespace gridmere

@@ -1,0 +1,77 @@
+#include "app/latlong_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace gridmere {
+namespace {
+
+using F = DisplayFormat;
+
+TEST(SwitchDisplayFormat, RewritesOnlyTheAxesThatRead) {
+  struct Case {
+    const char* name;
+    F from;
+    F to;
+    FormFields before;
+    FormFields after;
+  };
+  FormFields latitudeOnly;
+  latitudeOnly.latDecimalDegrees = u"52.5";
+  latitudeOnly.lonDecimalDegrees = u"abc";
+  latitudeOnly.lonHemisphere = u"w";
+  FormFields latitudeOnlyAfter = latitudeOnly;
+  latitudeOnlyAfter.latDegrees = u"52";
+  latitudeOnlyAfter.latMinutes = u"30";
+  latitudeOnlyAfter.latSeconds = u"0.000";
+  latitudeOnlyAfter.latDecimalMinutes = u"30.0000000";
+  latitudeOnlyAfter.latDecimalDegrees = u"52.5000000000";
+  latitudeOnlyAfter.latHemisphere = u"N";  // an empty letter reads as north
+  latitudeOnlyAfter.lonHemisphere = u"W";  // upper-cased by the read even when it fails
+
+  FormFields longitudeOnly;
+  longitudeOnly.latDegrees = u"95";
+  longitudeOnly.lonDegrees = u"1";
+  longitudeOnly.lonMinutes = u"5";
+  longitudeOnly.lonSeconds = u"7.5";
+  longitudeOnly.lonHemisphere = u"Q";
+  FormFields longitudeOnlyAfter = longitudeOnly;
+  longitudeOnlyAfter.lonDegrees = u"001";
+  longitudeOnlyAfter.lonMinutes = u"05";
+  longitudeOnlyAfter.lonSeconds = u"7.500";
+  longitudeOnlyAfter.lonDecimalMinutes = u"5.1250000";
+  longitudeOnlyAfter.lonDecimalDegrees = u"1.0854166667";
+  longitudeOnlyAfter.lonHemisphere = u"E";
+
+  FormFields sameFormat;
+  sameFormat.latDegrees = u"5";
+  sameFormat.latDecimalMinutes = u"7.25";
+  sameFormat.latHemisphere = u"s";
+  FormFields sameFormatAfter = sameFormat;
+  sameFormatAfter.latDegrees = u"05";
+  sameFormatAfter.latMinutes = u"07";
+  sameFormatAfter.latSeconds = u"15.000";
+  sameFormatAfter.latDecimalMinutes = u"7.2500000";
+  sameFormatAfter.latDecimalDegrees = u"5.1208333333";
+  sameFormatAfter.latHemisphere = u"S";
+
+  const Case cases[] = {
+      {"empty form", F::FormatDegMinSec, F::FormatDecimal, FormFields{}, FormFields{}},
+      {"latitude reads, longitude does not", F::FormatDecimal, F::FormatDegMin, latitudeOnly,
+       latitudeOnlyAfter},
+      {"longitude reads, latitude does not", F::FormatDegMinSec, F::FormatDecimal, longitudeOnly,
+       longitudeOnlyAfter},
+      {"same format normalises", F::FormatDegMin, F::FormatDegMin, sameFormat, sameFormatAfter},
+  };
+  for (const Case& c : cases) {
+    FormFields fields = c.before;
+    F format = c.from;
+    SwitchDisplayFormat(fields, format, c.to);
+    EXPECT_EQ(format, c.to) << c.name;
+    EXPECT_EQ(fields, c.after) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gridmere
