@@ -101,10 +101,19 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
   const int row1 = 4 - static_cast<int>(first / 5);
   const int col2 = static_cast<int>(second % 5);
   const int row2 = 4 - static_cast<int>(second / 5);
-  northing = ((row2 * kMinorSquareSize + n) + row1 * kMajorSquareSize) +
-             kLetterGridOriginNorthing;
-  easting = ((col2 * kMinorSquareSize + e) + col1 * kMajorSquareSize) +
-            kLetterGridOriginEasting;
+  const double north = ((row2 * kMinorSquareSize + n) + row1 * kMajorSquareSize) +
+                       kLetterGridOriginNorthing;
+  const double east = ((col2 * kMinorSquareSize + e) + col1 * kMajorSquareSize) +
+                      kLetterGridOriginEasting;
+  // Digits a hair below 100000 m can round, in these sums, onto the next square; in
+  // the last squares that is the block's upper edge, which no reference names.
+  const double blockSize = 5.0 * kMajorSquareSize;
+  if (!(north < kLetterGridOriginNorthing + blockSize) ||
+      !(east < kLetterGridOriginEasting + blockSize)) {
+    return false;
+  }
+  northing = north;
+  easting = east;
   return true;
 }
 

@@ -31,7 +31,8 @@ bool EastNorthToGridRef(double easting, double northing, std::u16string& letters
 // sets its unit, 10^(5 - L) m: five characters are metres, three hundreds of metres,
 // an empty text is 0. False when the letters text has fewer than two characters or
 // either of its first two is not a grid letter, or when a digit value, after scaling,
-// is not finite or not in 0 <= v < 100000 m. Writes the outputs only when true.
+// is not finite or not in 0 <= v < 100000 m, or when the sum rounds onto the upper
+// edge of the letter block. Writes the outputs only when true.
 bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eastingDigits,
                         const std::u16string& northingDigits, double& easting,
                         double& northing);
