@@ -1,0 +1,17 @@
+#include "app/gridmere_icon.h"
+
+#include <QPixmap>
+
+#include "app/icons/gridmere-16.xpm"
+#include "app/icons/gridmere-32.xpm"
+
+namespace gridmere {
+
+QIcon GridmereIcon() {
+  QIcon icon;
+  icon.addPixmap(QPixmap(gridmere_32_xpm));
+  icon.addPixmap(QPixmap(gridmere_16_xpm));
+  return icon;
+}
+
+}  // namespace gridmere

@@ -1,0 +1,89 @@
+// A modal form built from a dialog template, with its command table and the
+// exchange of texts between the form's fields and its controls. Derived forms
+// override the command lookup, ExchangeFields and InitializeForm.
+#pragma once
+
+#include <QIcon>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "kit/command_table.h"
+#include "kit/dialog_template.h"
+#include "kit/field_exchange.h"
+
+class QDialog;
+class QWidget;
+
+namespace gridmere {
+
+// Command ids of the form's own OK and cancel commands, and the close codes they give.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+class FormWindow;
+
+class Dialog {
+ public:
+  explicit Dialog(const DialogTemplate& form);
+  virtual ~Dialog();
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  // Builds the window and its controls and runs InitializeForm; the window stays
+  // hidden. False when the template has no controls (nothing to show).
+  bool Create();
+
+  // Creates the form, shows it and returns only after it has closed, with kIdOk or
+  // kIdCancel (-1 when it could not be created). The window is destroyed before return.
+  int DoModal();
+
+  // Sends the destruction command and destroys the window; nothing when none exists.
+  void DestroyWindow();
+
+  // Closes a running form with code.
+  void EndDialog(int code);
+
+  // The OK command: closes the form with kIdOk when ReadFromControls succeeds.
+  void OnOK();
+  // The cancel command: closes the form with kIdCancel without reading.
+  void OnCancel();
+
+  bool ReadFromControls();
+  bool WriteToControls();
+
+  // The form's window and a control by id; null before Create or for an unknown id.
+  QWidget* Window() const;
+  QWidget* Control(int id) const;
+
+  void ShowControl(int id, bool show);
+  void CheckRadioButton(int id);
+  void SetIcon(const QIcon& icon);
+  // Centres the window on the screen's work area without resizing or activating it.
+  void CentreWindow();
+
+  // A message box owned by the form's window.
+  int MessageBox(std::u16string_view text, std::u16string_view caption,
+                 std::uint32_t flags);
+
+  // Runs the command table for event on control id (what the window's buttons do).
+  void Command(CommandEvent event, int id);
+
+ protected:
+  // The command table lookup; the base handles OK and cancel. True when handled.
+  virtual bool HandleCommand(CommandEvent event, int id);
+  // Visits every field with exchange.Text, in exchange order.
+  virtual void ExchangeFields(FieldExchange& exchange);
+  // Runs once after Create has built the controls, before the form is shown; the base
+  // writes the fields to the controls. True puts the focus on the first tab stop.
+  virtual bool InitializeForm();
+
+ private:
+  bool Exchange(ExchangeDirection direction);
+  void BuildControls();
+
+  const DialogTemplate& form_;
+  std::unique_ptr<FormWindow> window_;
+};
+
+}  // namespace gridmere

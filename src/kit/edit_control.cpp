@@ -1,0 +1,110 @@
+#include "kit/edit_control.h"
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+#include <climits>
+
+#include "kit/dialog_template.h"
+
+namespace gridmere {
+namespace {
+
+qsizetype CommonPrefix(const QString& a, const QString& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  qsizetype i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+qsizetype CommonSuffix(const QString& a, const QString& b, qsizetype limit) {
+  qsizetype i = 0;
+  while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
+  return i;
+}
+
+}  // namespace
+
+EditControl::EditControl(std::uint32_t style, QWidget* parent)
+    : QLineEdit(parent),
+      digitsOnly_((style & kEditDigitsOnly) != 0),
+      upperCase_((style & kEditUpperCase) != 0),
+      typingLimit_(INT_MAX) {
+  setFrame((style & kStyleBorder) != 0);
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  if (style & kEditCentre) {
+    horizontal = Qt::AlignHCenter;
+  } else if (style & kEditRight) {
+    horizontal = Qt::AlignRight;
+  }
+  setAlignment(horizontal | Qt::AlignVCenter);
+}
+
+void EditControl::SetTypingLimit(int limit) { typingLimit_ = limit > 0 ? limit : INT_MAX; }
+
+template <class Edit>
+void EditControl::UserEdit(Edit edit) {
+  const QString before = text();
+  const int cursorBefore = cursorPosition();
+  const int editStart = hasSelectedText() ? selectionStart() : cursorBefore;
+  edit();
+  if (text() != before) ApplyStyle(before, editStart, cursorBefore);
+}
+
+// The edit replaced part of before by the inserted text; it began at editStart at the
+// latest. Non-digits in a digits-only control refuse the whole edit, letters are
+// upper-cased, and an insertion that would pass the limit is cut to what fits.
+void EditControl::ApplyStyle(const QString& before, int editStart, int cursorBefore) {
+  const QString after = text();
+  const qsizetype prefix = std::min<qsizetype>(CommonPrefix(before, after), editStart);
+  const qsizetype suffix =
+      CommonSuffix(before, after, std::min(before.size(), after.size()) - prefix);
+  QString inserted = after.mid(prefix, after.size() - prefix - suffix);
+  const qsizetype kept = after.size() - inserted.size();
+
+  const bool refused =
+      digitsOnly_ && std::any_of(inserted.begin(), inserted.end(), [](QChar c) {
+        return c < u'0' || c > u'9';
+      });
+  if (upperCase_) {
+    for (QChar& c : inserted) c = c.toUpper();
+  }
+  if (after.size() > before.size() && after.size() > typingLimit_) {
+    inserted.truncate(std::max<qsizetype>(typingLimit_ - kept, 0));
+  }
+  if (refused || (inserted.isEmpty() && after.size() > before.size())) {
+    setText(before);
+    setCursorPosition(cursorBefore);
+    return;
+  }
+  const QString styled = after.left(prefix) + inserted + after.right(suffix);
+  if (styled != after) {
+    setText(styled);
+    setCursorPosition(static_cast<int>(prefix + inserted.size()));
+  }
+}
+
+void EditControl::keyPressEvent(QKeyEvent* event) {
+  UserEdit([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void EditControl::inputMethodEvent(QInputMethodEvent* event) {
+  UserEdit([&] { QLineEdit::inputMethodEvent(event); });
+}
+
+void EditControl::mouseReleaseEvent(QMouseEvent* event) {
+  UserEdit([&] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void EditControl::dropEvent(QDropEvent* event) {
+  UserEdit([&] { QLineEdit::dropEvent(event); });
+}
+
+void EditControl::contextMenuEvent(QContextMenuEvent* event) {
+  UserEdit([&] { QLineEdit::contextMenuEvent(event); });
+}
+
+}  // namespace gridmere

@@ -1,0 +1,38 @@
+// A one-line edit control with the edit styles of a dialog template: digits only,
+// upper-casing of typed letters, alignment, and a typing limit that, unlike
+// QLineEdit's maximum length, never cuts a text the program sets.
+#pragma once
+
+#include <QLineEdit>
+#include <cstdint>
+
+namespace gridmere {
+
+class EditControl : public QLineEdit {
+ public:
+  EditControl(std::uint32_t style, QWidget* parent);
+
+  // Typing and pasting stop at limit characters; a longer text already in the control
+  // stays, and can only be shortened.
+  void SetTypingLimit(int limit);
+  int TypingLimit() const { return typingLimit_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;  // middle-button paste
+  void dropEvent(QDropEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;  // its Paste entry
+
+ private:
+  // Runs one user edit and then applies the style to what it inserted.
+  template <class Edit>
+  void UserEdit(Edit edit);
+  void ApplyStyle(const QString& before, int editStart, int cursorBefore);
+
+  bool digitsOnly_;
+  bool upperCase_;
+  int typingLimit_;
+};
+
+}  // namespace gridmere

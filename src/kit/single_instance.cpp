@@ -1,0 +1,186 @@
+#include "kit/single_instance.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QWidget>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace gridmere {
+namespace {
+
+constexpr int kSearches = 3;
+constexpr auto kSleepAfterSearch = std::chrono::milliseconds(1000);
+constexpr int kSocketTimeoutMs = 1000;
+constexpr char kRaiseRequest[] = "raise\n";
+constexpr char kRaisedReply[] = "raised\n";
+constexpr char kNoWindowReply[] = "none\n";
+constexpr qint64 kMaxLine = 64;
+
+// A directory of this user that no one else may enter or write.
+bool IsPrivateDirectory(const QByteArray& path, bool followLinks) {
+  struct stat info {};
+  const int result = followLinks ? stat(path.constData(), &info) : lstat(path.constData(), &info);
+  return result == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+struct SchedulingPolicy {
+  int policy = SCHED_OTHER;
+  sched_param parameters{};
+};
+
+SchedulingPolicy CurrentPolicy() {
+  SchedulingPolicy current;
+  pthread_getschedparam(pthread_self(), &current.policy, &current.parameters);
+  return current;
+}
+
+bool SetPolicy(const SchedulingPolicy& target) {
+  return pthread_setschedparam(pthread_self(), target.policy, &target.parameters) == 0;
+}
+
+// Linux lets a thread without CAP_SYS_NICE drop to the idle policy but usually not
+// come back from it. A throw-away thread with the same policy tries the round trip
+// first, so that this thread never stays at idle priority for the life of the form.
+bool CanReturnFromIdle(const SchedulingPolicy& previous) {
+  bool returned = false;
+  std::thread probe([&] {
+    const SchedulingPolicy idle{SCHED_IDLE, {}};
+    returned = SetPolicy(previous) && SetPolicy(idle) && SetPolicy(previous);
+  });
+  probe.join();
+  return returned;
+}
+
+void SleepAtIdlePriority(std::chrono::milliseconds duration) {
+  const SchedulingPolicy previous = CurrentPolicy();
+  const bool lowered = CanReturnFromIdle(previous) && SetPolicy({SCHED_IDLE, {}});
+  std::this_thread::sleep_for(duration);
+  if (lowered) SetPolicy(previous);
+}
+
+void AnswerSearch(QLocalSocket& peer, const WindowProvider& window) {
+  if (!peer.canReadLine()) {
+    if (peer.bytesAvailable() > kMaxLine) peer.abort();
+    return;
+  }
+  QWidget* target = peer.readLine(kMaxLine) == kRaiseRequest ? window() : nullptr;
+  if (target != nullptr && target->isVisible()) {
+    RaiseWindow(*target);
+    peer.write(kRaisedReply);
+  } else {
+    peer.write(kNoWindowReply);
+  }
+  peer.flush();
+  peer.disconnectFromServer();
+}
+
+}  // namespace
+
+QString InstanceKey(const QString& programFile) {
+  const QString canonical = QFileInfo(programFile).canonicalFilePath();
+  const QByteArray digest = QCryptographicHash::hash(
+      (canonical.isEmpty() ? programFile : canonical).toUtf8(), QCryptographicHash::Sha256);
+  return QStringLiteral("gridmere-") + QString::fromLatin1(digest.left(16).toHex());
+}
+
+QString InstanceDirectory() {
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && runtime.startsWith('/') && IsPrivateDirectory(runtime, true)) {
+    return QString::fromLocal8Bit(runtime);
+  }
+  const QByteArray own =
+      QDir::tempPath().toLocal8Bit() + "/gridmere-" + QByteArray::number(geteuid());
+  if (mkdir(own.constData(), 0700) != 0 && errno != EEXIST) return {};
+  return IsPrivateDirectory(own, false) ? QString::fromLocal8Bit(own) : QString();
+}
+
+InstanceGuard::InstanceGuard(const QString& programFile)
+    : directory_(InstanceDirectory()), key_(InstanceKey(programFile)) {}
+
+InstanceGuard::~InstanceGuard() = default;
+
+QString InstanceGuard::LockPath() const { return directory_ + u'/' + key_ + QStringLiteral(".lock"); }
+
+QString InstanceGuard::SocketPath() const { return directory_ + u'/' + key_ + QStringLiteral(".socket"); }
+
+bool InstanceGuard::Acquire() {
+  if (!Usable()) return false;
+  if (Held()) return true;
+  auto lock = std::make_unique<QLockFile>(LockPath());
+  lock->setStaleLockTime(0);  // stale only when its owner is gone, never by age
+  if (!lock->tryLock(0)) return false;
+  lock_ = std::move(lock);
+  return true;
+}
+
+bool InstanceGuard::Held() const { return lock_ != nullptr && lock_->isLocked(); }
+
+void InstanceGuard::Listen(WindowProvider window) {
+  if (!Held() || server_ != nullptr) return;
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  QLocalServer::removeServer(SocketPath());  // left by a copy that died; we hold the lock
+  if (!server->listen(SocketPath())) return;
+  QLocalServer* listening = server.get();
+  QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, window] {
+    while (QLocalSocket* peer = listening->nextPendingConnection()) {
+      QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+      QObject::connect(peer, &QLocalSocket::readyRead, peer,
+                       [peer, window] { AnswerSearch(*peer, window); });
+    }
+  });
+  server_ = std::move(server);
+}
+
+bool InstanceGuard::SearchRunningCopy() const {
+  if (!Usable()) return false;
+  QLocalSocket socket;
+  socket.connectToServer(SocketPath());
+  if (!socket.waitForConnected(kSocketTimeoutMs)) return false;
+  socket.write(kRaiseRequest);
+  if (!socket.waitForBytesWritten(kSocketTimeoutMs)) return false;
+  while (!socket.canReadLine()) {
+    if (socket.bytesAvailable() > kMaxLine || !socket.waitForReadyRead(kSocketTimeoutMs)) {
+      return false;
+    }
+  }
+  return socket.readLine(kMaxLine) == kRaisedReply;
+}
+
+StartDecision ApplySingleInstanceRule(InstanceGuard& guard, const WindowProvider& window) {
+  if (!guard.Acquire()) {
+    for (int search = 0; search < kSearches; ++search) {
+      if (guard.SearchRunningCopy()) return StartDecision::HandedOver;
+      SleepAtIdlePriority(kSleepAfterSearch);
+    }
+    guard.Acquire();  // the running copy may have ended meanwhile
+  }
+  guard.Listen(window);
+  return StartDecision::Start;
+}
+
+void RaiseWindow(QWidget& window) {
+  window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  window.show();
+  window.raise();
+  window.activateWindow();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != &window) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+}  // namespace gridmere

@@ -1,0 +1,95 @@
+// Naming and placing the single-instance lock; searching and raising within one
+// process. Tests with real second copies are in tests/app.
+#include "kit/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <thread>
+
+namespace gridmere {
+namespace {
+
+// Points XDG_RUNTIME_DIR at a directory for the life of the object.
+class RuntimeDir {
+ public:
+  explicit RuntimeDir(const QByteArray& path) : previous_(qgetenv("XDG_RUNTIME_DIR")) {
+    qputenv("XDG_RUNTIME_DIR", path);
+  }
+  ~RuntimeDir() { qputenv("XDG_RUNTIME_DIR", previous_); }
+
+ private:
+  QByteArray previous_;
+};
+
+TEST(InstanceKey, HashesTheCanonicalPath) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath(QStringLiteral("prog"));
+  const QString link = dir.filePath(QStringLiteral("link"));
+  QFile(program).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile::link(program, link));
+  EXPECT_EQ(InstanceKey(program), InstanceKey(link));
+  EXPECT_EQ(InstanceKey(program), InstanceKey(dir.path() + QStringLiteral("/./prog")));
+  EXPECT_NE(InstanceKey(program), InstanceKey(dir.filePath(QStringLiteral("other"))));
+  EXPECT_FALSE(InstanceKey(program).contains(QStringLiteral("prog")));
+  EXPECT_EQ(InstanceKey(program).size(), QStringLiteral("gridmere-").size() + 32);
+}
+
+TEST(InstanceDirectory, UsesAPrivateRuntimeDirectoryOnly) {
+  QTemporaryDir dir;  // made with mode 0700
+  {
+    RuntimeDir runtime(dir.path().toLocal8Bit());
+    EXPECT_EQ(InstanceDirectory(), dir.path());
+  }
+  const QString ownFallback = QDir::tempPath() + QStringLiteral("/gridmere-") + QString::number(geteuid());
+  ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+  for (const QByteArray& unusable : {dir.path().toLocal8Bit(), QByteArray("relative/dir"), QByteArray()}) {
+    RuntimeDir runtime(unusable);
+    EXPECT_EQ(InstanceDirectory(), ownFallback) << unusable.constData();
+  }
+  struct stat info {};
+  ASSERT_EQ(lstat(ownFallback.toLocal8Bit().constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(InstanceGuard, OneHolderAtATimeAndSearchesRaiseItsWindow) {
+  QTemporaryDir dir;
+  RuntimeDir runtime(dir.path().toLocal8Bit());
+  InstanceGuard first(QStringLiteral("/usr/bin/some-program"));
+  InstanceGuard second(QStringLiteral("/usr/bin/some-program"));
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_FALSE(second.Acquire());
+
+  QWidget window;
+  window.showMinimized();
+  QWidget* shown = nullptr;
+  first.Listen([&shown] { return shown; });
+
+  // The search blocks, so it runs on a thread while this one answers.
+  auto search = [&second] {
+    bool raised = false;
+    QEventLoop loop;
+    std::thread searcher([&] {
+      raised = second.SearchRunningCopy();
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    searcher.join();
+    return raised;
+  };
+  EXPECT_FALSE(search());  // no window yet
+  shown = &window;
+  EXPECT_TRUE(search());
+  EXPECT_FALSE(window.isMinimized());
+
+  QFile::remove(first.LockPath());
+}
+
+}  // namespace
+}  // namespace gridmere
