@@ -1,0 +1,196 @@
+// Each conversion of the core and the two whole commands of the form, over a spread
+// of positions across Great Britain, each beside its floor (math_floor.h): the same
+// library math calls with trivial arithmetic between them. bench/floor-ratios prints
+// every conversion's time as a ratio to its floor's.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "app/commands.h"
+#include "geodesy/datum.h"
+#include "geodesy/transverse_mercator.h"
+#include "math_floor.h"
+#include "sample_points.h"
+
+namespace gridmere::bench {
+
+namespace {
+
+constexpr std::size_t kSampleMask = kSampleCount - 1;
+
+// Keeps a result alive. Only the read-only form of benchmark::DoNotOptimize is used:
+// with the read-write form on a local that was then passed by reference, g++ 12 gave
+// the callee a copy last written by the previous iteration (seen in the disassembly),
+// so each call converted the last one's output instead of its sample. The inputs
+// need no guard: they come from memory through a call into another translation unit.
+void Keep(double value) {
+  const double kept = value;
+  benchmark::DoNotOptimize(kept);
+}
+
+// Cycles through the samples, calling convert(point) once per benchmark iteration.
+template <typename Convert>
+void RunOverSamples(benchmark::State& state, Convert convert) {
+  const std::vector<SamplePoint>& points = SamplePoints();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    convert(points[i]);
+    i = (i + 1) & kSampleMask;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The mean of a pass count over all samples, shown as a counter beside the time.
+template <typename Passes>
+double MeanPasses(Passes passes) {
+  double total = 0.0;
+  for (const SamplePoint& p : SamplePoints()) {
+    total += passes(p);
+  }
+  return total / static_cast<double>(kSampleCount);
+}
+
+// The input of one datum direction: WGS84 samples to OSGB36, their OSGB36
+// counterparts back to WGS84, with the passes the real call makes on each.
+struct DatumInput {
+  double latitude;
+  double longitude;
+  int passes;
+};
+
+DatumInput DatumInputOf(const SamplePoint& p, bool toOsgb36) {
+  return toOsgb36 ? DatumInput{p.wgs84Latitude, p.wgs84Longitude, p.toOsgb36Passes}
+                  : DatumInput{p.osgb36Latitude, p.osgb36Longitude, p.toWgs84Passes};
+}
+
+void BM_TransformDatum(benchmark::State& state, bool toOsgb36) {
+  RunOverSamples(state, [toOsgb36](const SamplePoint& p) {
+    const DatumInput input = DatumInputOf(p, toOsgb36);
+    double latitude = input.latitude;
+    double longitude = input.longitude;
+    TransformDatum(latitude, longitude, toOsgb36);
+    Keep(latitude);
+    Keep(longitude);
+  });
+  state.counters["passes"] =
+      MeanPasses([toOsgb36](const SamplePoint& p) { return DatumInputOf(p, toOsgb36).passes; });
+}
+
+void BM_TransformDatum_Floor(benchmark::State& state, bool toOsgb36) {
+  RunOverSamples(state, [toOsgb36](const SamplePoint& p) {
+    const DatumInput input = DatumInputOf(p, toOsgb36);
+    Keep(FloorTransformDatum(input.latitude, input.longitude, input.passes));
+  });
+}
+
+// Both projections take two coordinates and write two.
+using Projection = void (*)(double, double, double&, double&);
+
+// Runs project on the two coordinates input(point) gives for each sample.
+template <typename Input>
+void RunProjectionOverSamples(benchmark::State& state, Projection project, Input input) {
+  RunOverSamples(state, [project, input](const SamplePoint& p) {
+    const auto [first, second] = input(p);
+    double firstOut = 0.0;
+    double secondOut = 0.0;
+    project(first, second, firstOut, secondOut);
+    Keep(firstOut);
+    Keep(secondOut);
+  });
+}
+
+void BM_LatLongToEastNorth(benchmark::State& state) {
+  RunProjectionOverSamples(state, LatLongToEastNorth, [](const SamplePoint& p) {
+    return std::pair{p.osgb36Latitude, p.osgb36Longitude};
+  });
+}
+
+void BM_LatLongToEastNorth_Floor(benchmark::State& state) {
+  RunOverSamples(state, [](const SamplePoint& p) {
+    Keep(FloorLatLongToEastNorth(p.osgb36Latitude, p.osgb36Longitude));
+  });
+}
+
+void BM_EastNorthToLatLong(benchmark::State& state) {
+  RunProjectionOverSamples(state, EastNorthToLatLong, [](const SamplePoint& p) {
+    return std::pair{p.easting, p.northing};
+  });
+  state.counters["passes"] = MeanPasses([](const SamplePoint& p) { return p.footpointPasses; });
+}
+
+void BM_EastNorthToLatLong_Floor(benchmark::State& state) {
+  RunOverSamples(state, [](const SamplePoint& p) {
+    Keep(FloorEastNorthToLatLong(p.easting, p.northing, p.footpointPasses));
+  });
+}
+
+// Runs command on a copy of each sample's fields. The commands write their results
+// into the fields they read from, which leaves the input texts as they were.
+template <typename Command>
+void RunCommandOverSamples(benchmark::State& state, FormFields SamplePoint::*input,
+                           Command command) {
+  std::vector<FormFields> fields;
+  fields.reserve(kSampleCount);
+  for (const SamplePoint& p : SamplePoints()) {
+    fields.push_back(p.*input);
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    CommandError error{};
+    benchmark::DoNotOptimize(command(fields[i], error));
+    benchmark::ClobberMemory();
+    i = (i + 1) & kSampleMask;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ToGridRef(benchmark::State& state) {
+  RunCommandOverSamples(state, &SamplePoint::latLongFields,
+                        [](FormFields& fields, CommandError& error) {
+                          return ToGridRef(fields, DisplayFormat::FormatDegMinSec, error);
+                        });
+}
+
+void BM_ToGridRef_Floor(benchmark::State& state) {
+  RunOverSamples(state, [](const SamplePoint& p) {
+    Keep(FloorTransformDatum(p.wgs84Latitude, p.wgs84Longitude, p.toOsgb36Passes));
+    Keep(FloorLatLongToEastNorth(p.osgb36Latitude, p.osgb36Longitude));
+  });
+}
+
+void BM_ToLatLong(benchmark::State& state) {
+  RunCommandOverSamples(state, &SamplePoint::gridRefFields,
+                        [](FormFields& fields, CommandError& error) {
+                          return ToLatLong(fields, error);
+                        });
+}
+
+void BM_ToLatLong_Floor(benchmark::State& state) {
+  RunOverSamples(state, [](const SamplePoint& p) {
+    Keep(FloorGridDigits(p.gridDigitsLength));
+    Keep(FloorGridDigits(p.gridDigitsLength));
+    Keep(FloorEastNorthToLatLong(p.easting, p.northing, p.footpointPasses));
+    Keep(FloorTransformDatum(p.osgb36Latitude, p.osgb36Longitude, p.toWgs84Passes));
+  });
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_TransformDatum, ToOsgb36, true);
+BENCHMARK_CAPTURE(BM_TransformDatum_Floor, ToOsgb36, true);
+BENCHMARK_CAPTURE(BM_TransformDatum, ToWgs84, false);
+BENCHMARK_CAPTURE(BM_TransformDatum_Floor, ToWgs84, false);
+BENCHMARK(BM_LatLongToEastNorth);
+BENCHMARK(BM_LatLongToEastNorth_Floor);
+BENCHMARK(BM_EastNorthToLatLong);
+BENCHMARK(BM_EastNorthToLatLong_Floor);
+BENCHMARK(BM_ToGridRef);
+BENCHMARK(BM_ToGridRef_Floor);
+BENCHMARK(BM_ToLatLong);
+BENCHMARK(BM_ToLatLong_Floor);
+
+}  // namespace gridmere::bench
+
+BENCHMARK_MAIN();
