@@ -11,6 +11,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools libgl-dev
   proj-bin
   xvfb xauth
+  x11-apps netpbm fonts-dejavu-core
   locales
 "
 

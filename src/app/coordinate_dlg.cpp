@@ -61,7 +61,7 @@ struct FieldVisibility {
   std::array<int, 6> shown;
 };
 
-// Hidden first, then shown, in these orders; 0 ends a list.
+// Hidden first, then shown, in these orders; 0 fills the unused places.
 constexpr FieldVisibility kDegMinSecFields{{1017, 1023, 1018, 1022}, {1006, 1007, 1008, 1010, 1011, 1012}};
 constexpr FieldVisibility kDegMinFields{{1007, 1008, 1011, 1012, 1023, 1022}, {1006, 1017, 1010, 1018}};
 constexpr FieldVisibility kDecimalFields{{1006, 1007, 1008, 1017, 1010, 1011, 1012, 1018}, {1023, 1022}};

@@ -1,0 +1,310 @@
+// The conversion form on real widgets: start state, typing, display-format
+// switches, both conversion commands with their messages, OK and cancel.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <clocale>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/coordinate_dlg.h"
+#include "app/latlong_fields.h"
+#include "message_capture.h"
+
+namespace gridmere {
+namespace {
+
+using Texts = std::vector<std::pair<int, const char16_t*>>;
+
+constexpr int kAngleFieldIds[] = {1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1017, 1018, 1022, 1023};
+
+// Angle fields shown per display format; all others of kAngleFieldIds are hidden.
+std::vector<int> VisibleAngleFields(DisplayFormat format) {
+  switch (format) {
+    case DisplayFormat::FormatDegMinSec: return {1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013};
+    case DisplayFormat::FormatDegMin: return {1006, 1017, 1009, 1010, 1018, 1013};
+    case DisplayFormat::FormatDecimal: break;
+  }
+  return {1023, 1009, 1022, 1013};
+}
+
+int ButtonOf(DisplayFormat format) {
+  switch (format) {
+    case DisplayFormat::FormatDegMinSec: return kIdFormatDegMinSec;
+    case DisplayFormat::FormatDegMin: return kIdFormatDegMin;
+    case DisplayFormat::FormatDecimal: break;
+  }
+  return kIdFormatDecimal;
+}
+
+class FormTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(form.Create());
+    form.Window()->show();
+  }
+
+  QLineEdit* Edit(int id) const { return qobject_cast<QLineEdit*>(form.Control(id)); }
+  std::u16string Text(int id) const { return Edit(id)->text().toStdU16String(); }
+
+  // Sets texts as the program would, bypassing the typing rules.
+  void Set(const Texts& texts) {
+    for (const auto& [id, text] : texts) Edit(id)->setText(QString::fromStdU16String(text));
+  }
+
+  void Click(int id) { QTest::mouseClick(form.Control(id), Qt::LeftButton); }
+
+  // Every control's text, as FormFields.
+  FormFields Controls() const {
+    FormFields controls;
+    for (const FieldBinding& binding : kFieldBindings) controls.*binding.field = Text(binding.controlId);
+    return controls;
+  }
+
+  void ExpectVisibleFieldsOf(DisplayFormat format) const {
+    const std::vector<int> visible = VisibleAngleFields(format);
+    for (int id : kAngleFieldIds) {
+      const bool shown = std::find(visible.begin(), visible.end(), id) != visible.end();
+      EXPECT_EQ(form.Control(id)->isVisible(), shown) << "control " << id;
+    }
+  }
+
+  MessageCapture capture;
+  CCoordinateDlg form;
+};
+
+TEST_F(FormTest, StartsEmptyInDegMinSecWithTheFocusInTheGridLetters) {
+  EXPECT_EQ(Controls(), FormFields{});
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMinSec);
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(form.Control(kIdFormatDegMinSec))->isChecked());
+  EXPECT_FALSE(qobject_cast<QRadioButton*>(form.Control(kIdFormatDegMin))->isChecked());
+  EXPECT_FALSE(qobject_cast<QRadioButton*>(form.Control(kIdFormatDecimal))->isChecked());
+  ExpectVisibleFieldsOf(DisplayFormat::FormatDegMinSec);
+  EXPECT_EQ(form.Window()->focusWidget(), form.Control(1000));
+  EXPECT_EQ(form.Window()->windowTitle(), QStringLiteral("Gridmere"));
+
+  const QList<QSize> iconSizes = form.Window()->windowIcon().availableSizes();
+  EXPECT_TRUE(iconSizes.contains(QSize(32, 32)));
+  EXPECT_TRUE(iconSizes.contains(QSize(16, 16)));
+
+  const QRect area = form.Window()->screen()->availableGeometry();
+  // Centred before the window manager added its frame: off by at most the frame.
+  const QRect frame = form.Window()->frameGeometry();
+  const QPoint offset = frame.center() - area.center();
+  EXPECT_LE(std::abs(offset.x()), frame.width() - form.Window()->width() + 1);
+  EXPECT_LE(std::abs(offset.y()), frame.height() - form.Window()->height() + 1);
+  EXPECT_TRUE(capture.boxes.empty());
+}
+
+TEST_F(FormTest, TypingFollowsEachFieldsStyleAndLimit) {
+  struct TypingCase {
+    DisplayFormat format;  // shows the field
+    int id;
+    const char* typed;
+    const char16_t* expected;
+  } const cases[] = {
+      {DisplayFormat::FormatDegMinSec, 1000, "tq9", u"TQ"},
+      {DisplayFormat::FormatDegMinSec, 1001, "12a3456", u"12345"},
+      {DisplayFormat::FormatDegMinSec, 1002, "9.87-6543", u"98765"},
+      {DisplayFormat::FormatDegMinSec, 1006, "1w2345", u"123"},
+      {DisplayFormat::FormatDegMinSec, 1007, "5:67", u"56"},
+      {DisplayFormat::FormatDegMinSec, 1008, "12.3456x", u"12.345"},
+      {DisplayFormat::FormatDegMinSec, 1009, "we", u"W"},
+      {DisplayFormat::FormatDegMinSec, 1010, "5x23", u"52"},
+      {DisplayFormat::FormatDegMinSec, 1011, "0 59", u"05"},
+      {DisplayFormat::FormatDegMinSec, 1012, "ab,cdefg", u"ab,cde"},
+      {DisplayFormat::FormatDegMinSec, 1013, "sn", u"S"},
+      {DisplayFormat::FormatDegMin, 1017, "12.3456789012345", u"12.345678901"},
+      {DisplayFormat::FormatDegMin, 1018, "x1234567890123", u"x12345678901"},
+      {DisplayFormat::FormatDecimal, 1022, "52.12345678901234", u"52.1234567890"},
+      {DisplayFormat::FormatDecimal, 1023, "1.7160384187123456", u"1.716038418712"},
+  };
+  for (const TypingCase& c : cases) {
+    Click(ButtonOf(c.format));
+    Edit(c.id)->clear();
+    QTest::keyClicks(Edit(c.id), QString::fromLatin1(c.typed));
+    EXPECT_EQ(Text(c.id), c.expected) << "control " << c.id;
+  }
+}
+
+struct SwitchCase {
+  const char* name;
+  DisplayFormat start;
+  Texts typed;
+  DisplayFormat target;
+  Texts expected;  // texts the switch must leave, beyond matching the field model
+};
+
+TEST_F(FormTest, FormatSwitchesRewriteWhatParsesAndShowTheFieldsOfTheNewFormat) {
+  const SwitchCase cases[] = {
+      {"empty form", DisplayFormat::FormatDegMinSec, {}, DisplayFormat::FormatDecimal, {}},
+      {"empty form, back", DisplayFormat::FormatDecimal, {}, DisplayFormat::FormatDegMin, {}},
+      {"latitude parses, longitude does not",
+       DisplayFormat::FormatDegMinSec,
+       {{1010, u"52"}, {1011, u"3"}, {1012, u"5.5"}, {1006, u"200"}, {1009, u"W"}},
+       DisplayFormat::FormatDecimal,
+       {{1013, u"N"}, {1022, u"52.0515277778"}, {1018, u"3.0916667"}, {1011, u"03"},
+        {1006, u"200"}, {1009, u"W"}, {1023, u""}}},
+      {"longitude parses, latitude does not",
+       DisplayFormat::FormatDegMinSec,
+       {{1010, u"95"}, {1013, u"S"}, {1006, u"1"}, {1007, u"42"}, {1008, u"57.738"}, {1009, u"x"}},
+       DisplayFormat::FormatDegMin,
+       {{1009, u"E"}, {1006, u"001"}, {1010, u"95"}, {1013, u"S"}, {1018, u""}}},
+      {"same format normalises",
+       DisplayFormat::FormatDegMinSec,
+       {{1010, u"52"}, {1011, u"3"}, {1012, u"5.5"}, {1013, u"S"}},
+       DisplayFormat::FormatDegMinSec,
+       {{1011, u"03"}, {1012, u"5.500"}, {1013, u"S"}}},
+      {"from decimal degrees",
+       DisplayFormat::FormatDecimal,
+       {{1022, u"52.6579766021"}, {1013, u"N"}, {1023, u"1.7160384187"}, {1009, u"W"}},
+       DisplayFormat::FormatDegMinSec,
+       {{1010, u"52"}, {1011, u"39"}, {1006, u"001"}, {1007, u"42"}, {1009, u"W"}}},
+  };
+  for (const SwitchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set({{1000, u""}});
+    for (const FieldBinding& binding : kFieldBindings) Edit(binding.controlId)->clear();
+    Click(ButtonOf(c.start));
+    Set(c.typed);
+
+    FormFields expected = Controls();
+    DisplayFormat format = c.start;
+    SwitchDisplayFormat(expected, format, c.target);
+
+    Click(ButtonOf(c.target));
+    EXPECT_EQ(Controls(), expected);
+    for (const auto& [id, text] : c.expected) EXPECT_EQ(Text(id), text) << "control " << id;
+    EXPECT_EQ(form.CurrentFormat(), c.target);
+    ExpectVisibleFieldsOf(c.target);
+  }
+  EXPECT_TRUE(capture.boxes.empty());
+}
+
+const Texts kLondonGateway = {{1010, u"52"}, {1011, u"39"}, {1012, u"28.716"}, {1013, u"N"},
+                              {1006, u"1"},  {1007, u"42"}, {1008, u"57.738"}, {1009, u"E"}};
+
+TEST_F(FormTest, ToGridRefFillsTheGridReferenceAndLeavesTheRestAsTyped) {
+  Set(kLondonGateway);
+  Set({{1000, u"ZZ"}, {1001, u"9"}, {1002, u"x"}});  // overwritten, whatever they hold
+  FormFields expected = Controls();
+  expected.gridLetters = u"TG";
+  expected.gridEasting = u"51409";
+  expected.gridNorthing = u"13177";
+
+  Click(kIdToGridRef);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_EQ(Controls(), expected);  // "1" keeps its missing zeros
+}
+
+TEST_F(FormTest, ToLatLongFillsEveryLatitudeAndLongitudeField) {
+  Set({{1000, u"tg"}, {1001, u"51409"}, {1002, u"13177"}, {1013, u"x"}, {1006, u"abc"}});
+  FormFields expected = Controls();
+  CommandError error{};
+  ASSERT_TRUE(ToLatLong(expected, error));
+
+  Click(kIdToLatLong);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_EQ(Controls(), expected);
+  EXPECT_EQ(Text(1000), u"TG");  // cleaned
+  EXPECT_EQ(Text(1012), u"28.716");
+  EXPECT_EQ(Text(1023), u"1.7160384187");  // hidden fields too
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMinSec);
+}
+
+struct FailureCase {
+  Texts typed;
+  int button;
+  const char16_t* message;
+};
+
+TEST_F(FormTest, EachFailureShowsOneMessageAndLeavesEveryControlAsItWas) {
+  const FailureCase cases[] = {
+      {{}, kIdToGridRef, u"Latitude direction must be 'N' or 'S'"},
+      {{{1010, u"52"}, {1013, u"n"}, {1009, u"E"}}, kIdToGridRef, u"Latitude direction must be 'N' or 'S'"},
+      {{{1013, u"N"}, {1009, u"e"}}, kIdToGridRef, u"Longitude direction must be 'W' or 'E'"},
+      {{{1013, u"N"}, {1009, u"E"}}, kIdToGridRef, u"Invalid latitude entered"},
+      {{{1010, u"52"}, {1011, u"39"}, {1012, u"28.716"}, {1013, u"N"}, {1006, u"181"}, {1009, u"E"}}, kIdToGridRef, u"Invalid longitude entered"},
+      {{{1010, u"40"}, {1011, u"0"}, {1012, u"0"}, {1013, u"N"}, {1006, u"10"}, {1007, u"0"},
+        {1008, u"0"}, {1009, u"W"}, {1000, u"SV"}, {1001, u"1"}},
+       kIdToGridRef, u"Position outside OS grid range"},
+      {{}, kIdToLatLong, u"Invalid OS grid letters"},
+      {{{1000, u"ti"}, {1001, u"51409"}, {1002, u"13177"}}, kIdToLatLong, u"Invalid OS grid letters"},
+      {{{1000, u"tg"}, {1001, u"-5"}, {1002, u"13177"}}, kIdToLatLong, u"Bad OS grid reference"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(std::string(c.message, c.message + std::char_traits<char16_t>::length(c.message)));
+    for (const FieldBinding& binding : kFieldBindings) Edit(binding.controlId)->clear();
+    Set(c.typed);
+    const FormFields before = Controls();
+    capture.boxes.clear();
+
+    Click(c.button);
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].text, c.message);
+    EXPECT_EQ(capture.boxes[0].caption, u"Invalid Entry");
+    EXPECT_EQ(capture.boxes[0].flags, 0x30u);
+    EXPECT_EQ(capture.boxes[0].owner, form.Window());
+    EXPECT_EQ(Controls(), before);  // lower-case "tg" is not written back cleaned
+    EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMinSec);
+  }
+}
+
+TEST_F(FormTest, OkWithAnOverLongTextShowsTheLengthMessageAndStaysOpen) {
+  Set({{1006, u"1234"}});  // three allowed
+  form.Window()->close();  // the OK command
+  ASSERT_EQ(capture.boxes.size(), 1u);
+  EXPECT_EQ(capture.boxes[0].text, u"Please enter no more than 3 characters.");
+  EXPECT_EQ(capture.boxes[0].flags, 0x30u);
+  EXPECT_TRUE(form.Window()->isVisible());
+  EXPECT_EQ(form.Window()->focusWidget(), form.Control(1006));
+
+  Set({{1006, u"123"}});
+  form.Window()->close();
+  EXPECT_EQ(capture.boxes.size(), 1u);
+  EXPECT_FALSE(form.Window()->isVisible());
+  EXPECT_EQ(form.Fields().lonDegrees, u"123");
+}
+
+TEST_F(FormTest, CancelClosesWithoutReading) {
+  Set({{1006, u"1234"}, {1000, u"TG"}});
+  QTest::keyClick(form.Control(1000), Qt::Key_Escape);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_FALSE(form.Window()->isVisible());
+  EXPECT_EQ(form.Fields(), FormFields{});
+}
+
+TEST(FormModalRun, EndsOnTheCloseButtonAndDestroysTheWindow) {
+  CCoordinateDlg form;
+  QTimer::singleShot(0, [&form] { form.Window()->close(); });
+  EXPECT_EQ(form.DoModal(), kIdOk);
+  EXPECT_EQ(form.Window(), nullptr);
+}
+
+// Run by CTest under a decimal-comma locale; skipped where none is set.
+TEST_F(FormTest, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
+  if (std::string(std::localeconv()->decimal_point) != ",") {
+    GTEST_SKIP() << "the process locale has no decimal comma";
+  }
+  Set({{1000, u"TG"}, {1001, u"51409"}, {1002, u"13177"}});
+  Click(kIdToLatLong);
+  EXPECT_EQ(Text(1012), u"28.716");
+  EXPECT_EQ(Text(1022), u"52.6579766021");
+
+  Set({{1012, u"28.716"}});
+  Click(kIdToGridRef);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_EQ(Text(1001), u"51409");
+}
+
+}  // namespace
+}  // namespace gridmere

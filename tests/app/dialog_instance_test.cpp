@@ -1,0 +1,120 @@
+// The single-instance rule with real copies of gridmere, each in its own process
+// under a runtime directory of the test's own.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+#include "kit/single_instance.h"
+
+namespace gridmere {
+namespace {
+
+const QString kProgram = QStringLiteral(GRIDMERE_PROGRAM);
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 50) {
+    if (done()) return true;
+    QTest::qWait(50);
+  }
+  return done();
+}
+
+class InstanceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(runtime.isValid());
+    previous = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  }
+  void TearDown() override {
+    for (QProcess* copy : copies) {
+      copy->kill();
+      copy->waitForFinished(5000);
+      delete copy;
+    }
+    qputenv("XDG_RUNTIME_DIR", previous);
+  }
+
+  QProcess& Start() {
+    auto* copy = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    copy->setProcessEnvironment(environment);
+    copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy->start(kProgram, {});
+    copies.push_back(copy);
+    EXPECT_TRUE(copy->waitForStarted(5000));
+    return *copy;
+  }
+
+  // Waits, answering searches meanwhile, until copy has ended; its exit code or -2.
+  static int ExitCode(QProcess& copy, int timeoutMs) {
+    if (!WaitUntil([&] { return copy.state() == QProcess::NotRunning; }, timeoutMs)) return -2;
+    return copy.exitStatus() == QProcess::NormalExit ? copy.exitCode() : -3;
+  }
+
+  QTemporaryDir runtime;
+  QByteArray previous;
+  std::vector<QProcess*> copies;
+};
+
+TEST_F(InstanceTest, SecondCopyHandsOverAndEndsWithStatus255) {
+  QProcess& first = Start();
+  InstanceGuard probe(kProgram);
+  ASSERT_TRUE(WaitUntil([&] { return probe.SearchRunningCopy(); }, 10000));
+
+  QProcess& second = Start();
+  EXPECT_EQ(ExitCode(second, 10000), 255);
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(InstanceTest, RunningCopyRaisesItsWindowForTheSecond) {
+  InstanceGuard running(kProgram);
+  ASSERT_TRUE(running.Acquire());
+  QWidget window;
+  window.showMinimized();
+  running.Listen([&window] { return &window; });
+
+  QProcess& second = Start();
+  EXPECT_EQ(ExitCode(second, 10000), 255);
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(InstanceTest, WithoutAWindowTheSecondStartsAfterThreeSearches) {
+  InstanceGuard running(kProgram);
+  ASSERT_TRUE(running.Acquire());
+  int searches = 0;
+  running.Listen([&searches]() -> QWidget* {
+    ++searches;
+    return nullptr;
+  });
+
+  QProcess& second = Start();
+  ASSERT_TRUE(WaitUntil([&] { return searches == 3; }, 15000));
+  EXPECT_EQ(ExitCode(second, 2500), -2);  // still running: it started its own form
+  EXPECT_EQ(searches, 3);
+}
+
+TEST_F(InstanceTest, LockOfACrashedCopyDoesNotBlockTheNext) {
+  QProcess& crashed = Start();
+  InstanceGuard probe(kProgram);
+  ASSERT_TRUE(WaitUntil([&] { return probe.SearchRunningCopy(); }, 10000));
+  crashed.kill();  // SIGKILL: the lock file and the socket stay behind
+  ASSERT_TRUE(crashed.waitForFinished(5000));
+  ASSERT_TRUE(QFile::exists(probe.LockPath()));
+
+  // A copy that took over the lock answers before a copy that did not could have
+  // finished its three searches.
+  QProcess& next = Start();
+  EXPECT_TRUE(WaitUntil([&] { return probe.SearchRunningCopy(); }, 2500));
+  EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace gridmere
