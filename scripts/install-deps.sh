@@ -13,6 +13,7 @@ PACKAGES="
   xvfb xauth
   x11-apps netpbm fonts-dejavu-core
   locales
+  time x11-utils
 "
 
 missing=""
