@@ -1,0 +1,147 @@
+#include "cli/output_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "cli/utf8_text.h"
+
+namespace gridmere {
+
+namespace {
+
+void AppendGridRef(const FormFields& fields, std::string& out) {
+  AppendUtf8(fields.gridLetters, out);
+  out.push_back(' ');
+  AppendUtf8(fields.gridEasting, out);
+  out.push_back(' ');
+  AppendUtf8(fields.gridNorthing, out);
+}
+
+// One axis in the form's own texts of format: "52:39:28.716N", "52:39.4785961N",
+// "52.6579766021N".
+void AppendAngle(const std::u16string& degrees, const std::u16string& minutes,
+                 const std::u16string& seconds, const std::u16string& decimalMinutes,
+                 const std::u16string& decimalDegrees, const std::u16string& hemisphere,
+                 DisplayFormat format, std::string& out) {
+  switch (format) {
+    case DisplayFormat::FormatDegMinSec:
+      AppendUtf8(degrees, out);
+      out.push_back(':');
+      AppendUtf8(minutes, out);
+      out.push_back(':');
+      AppendUtf8(seconds, out);
+      break;
+    case DisplayFormat::FormatDegMin:
+      AppendUtf8(degrees, out);
+      out.push_back(':');
+      AppendUtf8(decimalMinutes, out);
+      break;
+    case DisplayFormat::FormatDecimal:
+      AppendUtf8(decimalDegrees, out);
+      break;
+  }
+  AppendUtf8(hemisphere, out);
+}
+
+void AppendLatLong(const FormFields& f, DisplayFormat format, std::string& out) {
+  AppendAngle(f.latDegrees, f.latMinutes, f.latSeconds, f.latDecimalMinutes,
+              f.latDecimalDegrees, f.latHemisphere, format, out);
+  out.push_back(' ');
+  AppendAngle(f.lonDegrees, f.lonMinutes, f.lonSeconds, f.lonDecimalMinutes,
+              f.lonDecimalDegrees, f.lonHemisphere, format, out);
+}
+
+// `"name": ` before a member's value; the first member opens the object.
+void AppendMemberName(std::string_view name, bool first, std::string& out) {
+  out += first ? "{" : ", ";
+  AppendJsonString(name, out);
+  out += ": ";
+}
+
+void AppendNumberMember(std::string_view name, double value, std::string& out) {
+  AppendMemberName(name, false, out);
+  AppendJsonNumber(value, out);
+}
+
+}  // namespace
+
+void AppendGridRefResult(const FormFields& fields, const ConversionValues& values,
+                         const OutputStyle& style, std::string& out) {
+  if (!style.json) {
+    AppendGridRef(fields, out);
+    out.push_back('\n');
+    return;
+  }
+  AppendMemberName("gridRef", true, out);
+  out.push_back('"');
+  AppendGridRef(fields, out);  // letters and digits need no escaping
+  out.push_back('"');
+  AppendNumberMember("easting", values.easting, out);
+  AppendNumberMember("northing", values.northing, out);
+  AppendNumberMember("latitude", values.latitude, out);
+  AppendNumberMember("longitude", values.longitude, out);
+  out += "}\n";
+}
+
+void AppendLatLongResult(const FormFields& fields, const ConversionValues& values,
+                         const OutputStyle& style, std::string& out) {
+  if (!style.json) {
+    AppendLatLong(fields, style.format, out);
+    out.push_back('\n');
+    return;
+  }
+  AppendMemberName("latitude", true, out);
+  AppendJsonNumber(values.latitude, out);
+  AppendNumberMember("longitude", values.longitude, out);
+  AppendNumberMember("easting", values.easting, out);
+  AppendNumberMember("northing", values.northing, out);
+  AppendMemberName("text", false, out);
+  out.push_back('"');
+  AppendLatLong(fields, style.format, out);  // digits, points, colons and letters
+  out += "\"}\n";
+}
+
+void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string& out) {
+  const std::string message = RefusalText(refusal);
+  if (!style.json) {
+    out += "error: ";
+    out += message;
+    out.push_back('\n');
+    return;
+  }
+  AppendMemberName("error", true, out);
+  AppendJsonString(message, out);
+  out += "}\n";
+}
+
+void AppendJsonString(std::string_view text, std::string& out) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+void AppendJsonNumber(double value, std::string& out) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), result.ptr);
+}
+
+}  // namespace gridmere

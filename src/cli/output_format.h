@@ -1,0 +1,41 @@
+// The output lines of the command-line tool: a converted position or a refusal, as
+// text or as one JSON object, each line ending in '\n'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/commands.h"
+#include "app/form_fields.h"
+#include "cli/position_line.h"
+
+namespace gridmere {
+
+// How results are written.
+struct OutputStyle {
+  bool json = false;
+  DisplayFormat format = DisplayFormat::FormatDegMinSec;  // of a to-latlong result
+};
+
+// After a successful "to grid ref": "TG 51409 13177", or in JSON gridRef, easting,
+// northing, latitude and longitude.
+void AppendGridRefResult(const FormFields& fields, const ConversionValues& values,
+                         const OutputStyle& style, std::string& out);
+
+// After a successful "to lat long": the form's latitude then longitude texts in
+// style.format, each joined by ':' and followed by its letter, or in JSON latitude,
+// longitude, easting, northing and that text.
+void AppendLatLongResult(const FormFields& fields, const ConversionValues& values,
+                         const OutputStyle& style, std::string& out);
+
+// "error: MESSAGE", or {"error": "MESSAGE"} in JSON.
+void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string& out);
+
+// text (UTF-8) as a JSON string, quoted and escaped.
+void AppendJsonString(std::string_view text, std::string& out);
+
+// value as a JSON number in the shortest form that reads back to the same double;
+// null when it is not finite.
+void AppendJsonNumber(double value, std::string& out);
+
+}  // namespace gridmere

@@ -1,0 +1,164 @@
+#include "cli/batch_runner.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli/stream_io.h"
+
+namespace gridmere {
+namespace {
+
+// An unnamed temporary file, closed when it goes.
+struct TempFile {
+  std::unique_ptr<FILE, int (*)(FILE*)> file{std::tmpfile(), &std::fclose};
+
+  int fd() const { return fileno(file.get()); }
+
+  static TempFile Holding(std::string_view bytes) {
+    TempFile temp;
+    int error = 0;
+    EXPECT_TRUE(WriteAll(temp.fd(), bytes, error));
+    lseek(temp.fd(), 0, SEEK_SET);
+    return temp;
+  }
+
+  std::string Contents() const {
+    std::string text;
+    lseek(fd(), 0, SEEK_SET);
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = read(fd(), buffer, sizeof buffer)) > 0) {
+      text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
+  }
+};
+
+struct BatchRun {
+  BatchOutcome outcome;
+  std::string output;
+};
+
+BatchRun Batch(std::string_view input, Direction direction, unsigned jobs = 1) {
+  const TempFile in = TempFile::Holding(input);
+  const TempFile out;
+  ConversionSettings settings;
+  settings.direction = direction;
+  BatchRun run;
+  run.outcome = RunBatch(in.fd(), out.fd(), settings, jobs);
+  run.output = out.Contents();
+  return run;
+}
+
+TEST(RunBatch, OneOutputLineForEachInputLineHoweverItEnds) {
+  // A byte-order mark, CR LF, an empty line, a bad line and no final newline.
+  const BatchRun run = Batch("\xEF\xBB\xBFTG 51409 13177\r\n\r\nTI1 2\nTG5140913177", Direction::ToLatLong);
+  EXPECT_EQ(run.output,
+            "52:39:28.716N 001:42:57.738E\n"
+            "error: Invalid OS grid letters\n"
+            "error: Invalid OS grid letters\n"
+            "52:39:28.716N 001:42:57.738E\n");
+  EXPECT_EQ(run.outcome.failedLines, 2u);
+  EXPECT_EQ(run.outcome.readError, 0);
+  EXPECT_EQ(run.outcome.writeError, 0);
+}
+
+TEST(RunBatch, EmptyInputGivesNoOutput) {
+  const BatchRun run = Batch("", Direction::ToGridRef);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.outcome.failedLines, 0u);
+}
+
+TEST(RunBatch, AnOverLongLineIsRefusedInItsPlace) {
+  std::string input = "52.5N 1E\n";
+  input += std::string(3 * 1024 * 1024, '5');  // longer than any read
+  input += "\n52.5N 1E\n";
+  input += std::string(kMaxLineBytes + 1, '5');  // just too long, within one read
+  input += "\n" + std::string(kMaxLineBytes - 8, ' ') + "52.5N 1E\r\n";  // just fits
+  input += std::string(kMaxLineBytes * 2, ' ');  // too long at the end, no newline
+  const BatchRun run = Batch(input, Direction::ToGridRef);
+  EXPECT_EQ(run.output,
+            "TM 03728 93352\n"
+            "error: Input line longer than 4096 bytes\n"
+            "TM 03728 93352\n"
+            "error: Input line longer than 4096 bytes\n"
+            "TM 03728 93352\n"
+            "error: Input line longer than 4096 bytes\n");
+  EXPECT_EQ(run.outcome.failedLines, 3u);
+}
+
+TEST(RunBatch, ThreadsKeepTheInputOrder) {
+  std::string input;
+  for (int i = 0; i < 30000; ++i) {
+    const int minutes = i % 60;
+    input += '5';
+    input += std::to_string(i % 8);
+    input += ':';
+    input += std::to_string(minutes);
+    input += '.';
+    input += std::to_string(i % 1000);
+    input += i % 97 == 0 ? "X 1." : "N 1.";
+    input += std::to_string(i);
+    input += "W\n";
+  }
+  const BatchRun one = Batch(input, Direction::ToGridRef, 1);
+  const BatchRun four = Batch(input, Direction::ToGridRef, 4);
+  EXPECT_EQ(four.output, one.output);
+  EXPECT_EQ(four.outcome.failedLines, one.outcome.failedLines);
+  EXPECT_EQ(one.outcome.failedLines, 310u);
+}
+
+TEST(RunBatch, ReportsAnUnreadableInput) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  const TempFile out;
+  const BatchOutcome outcome = RunBatch(directory, out.fd(), ConversionSettings{}, 1);
+  close(directory);
+  EXPECT_EQ(outcome.readError, EISDIR);
+  EXPECT_EQ(out.Contents(), "");
+}
+
+TEST(RunBatch, StopsAtAClosedOutput) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::string input;
+  for (int i = 0; i < 100000; ++i) {
+    input += "52.5N 1E\n";
+  }
+  for (const unsigned jobs : {1u, 3u}) {
+    const TempFile in = TempFile::Holding(input);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const BatchOutcome outcome = RunBatch(in.fd(), pipeEnds[1], ConversionSettings{}, jobs);
+    close(pipeEnds[1]);
+    EXPECT_EQ(outcome.writeError, EPIPE) << jobs;
+  }
+}
+
+TEST(LineReader, HandsOutWhatIsAtHandWithoutWaiting) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  int error = 0;
+  ASSERT_TRUE(WriteAll(pipeEnds[1], "first\nsec", error));
+  LineReader reader(pipeEnds[0]);
+  std::string_view line;
+  ASSERT_EQ(reader.Next(line, true), LineReader::Status::Line);
+  EXPECT_EQ(line, "first");
+  EXPECT_EQ(reader.Next(line, false), LineReader::Status::NotReady);
+  ASSERT_TRUE(WriteAll(pipeEnds[1], "ond", error));
+  close(pipeEnds[1]);
+  ASSERT_EQ(reader.Next(line, true), LineReader::Status::Line);
+  EXPECT_EQ(line, "second");
+  EXPECT_EQ(reader.Next(line, true), LineReader::Status::End);
+  close(pipeEnds[0]);
+}
+
+}  // namespace
+}  // namespace gridmere

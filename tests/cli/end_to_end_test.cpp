@@ -1,0 +1,312 @@
+// gridmere-cli run for real: arguments, standard input and output, exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kMessages[] = {
+    "Latitude direction must be 'N' or 'S'", "Longitude direction must be 'W' or 'E'",
+    "Invalid latitude entered",              "Invalid longitude entered",
+    "Position outside OS grid range",        "Invalid OS grid letters",
+    "Bad OS grid reference",
+};
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+File TempFileHolding(std::string_view bytes) {
+  File file(std::tmpfile(), &std::fclose);
+  std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+  std::fflush(file.get());
+  std::rewind(file.get());
+  return file;
+}
+
+std::string ContentsOf(FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char buffer[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, count);
+  }
+  return text;
+}
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when ended by a signal
+  std::string out;
+  std::string err;
+};
+
+// Starts the tool with args and the given descriptors as its standard streams, and
+// waits for it.
+int Spawn(const std::vector<std::string>& args, int in, int out, int err) {
+  std::vector<std::string> all{GRIDMERE_CLI_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : all) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0];
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Outcome RunCli(const std::vector<std::string>& args, std::string_view input = "") {
+  const File in = TempFileHolding(input);
+  const File out = TempFileHolding("");
+  const File err = TempFileHolding("");
+  Outcome outcome;
+  outcome.status = Spawn(args, fileno(in.get()), fileno(out.get()), fileno(err.get()));
+  outcome.out = ContentsOf(out.get());
+  outcome.err = ContentsOf(err.get());
+  return outcome;
+}
+
+struct PositionCase {
+  std::vector<std::string> args;
+  const char* out;
+};
+
+TEST(CliEndToEnd, ConvertsOnePositionInEveryNotation) {
+  const PositionCase cases[] = {
+      {{"to-latlong", "TG", "51409", "13177"}, "52:39:28.716N 001:42:57.738E\n"},
+      {{"to-latlong", "TG 51409 13177"}, "52:39:28.716N 001:42:57.738E\n"},
+      {{"to-latlong", "TG5140913177"}, "52:39:28.716N 001:42:57.738E\n"},
+      {{"to-latlong", "tg", "514", "131"}, "52:39:26.244N 001:42:57.049E\n"},
+      {{"--format", "dm", "to-latlong", "TG 51409 13177"}, "52:39.4785961N 001:42.9623051E\n"},
+      {{"to-latlong", "TG 51409 13177", "--format", "dec"}, "52.6579766021N 1.7160384187E\n"},
+      {{"to-latlong", "--format=dms", "TG 51409 13177"}, "52:39:28.716N 001:42:57.738E\n"},
+      {{"to-grid", "52:39:28.716N", "001:42:57.738E"}, "TG 51409 13177\n"},
+      {{"to-grid", "52:39.4785961N", "001:42.9623051E"}, "TG 51409 13177\n"},
+      {{"to-grid", "52.6579766021N", "1.7160384187E"}, "TG 51409 13177\n"},
+      {{"to-grid", "52.6579766021", "n", "1.7160384187", "e"}, "TG 51409 13177\n"},
+      {{"to-grid", "1.7160384187E", "52.6579766021N"}, "TG 51409 13177\n"},
+      {{"to-grid", "52.6579766021N,1.7160384187E"}, "TG 51409 13177\n"},
+      {{"to-grid", "51.5007", "-0.1246"}, "TQ 30270 79641\n"},
+      {{"to-grid", "--", "-51.5007", "-0.1246"}, nullptr},  // south: outside the grid
+      // The Ordnance Survey's worked example, on OSGB36 both ways.
+      {{"--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"}, "TG 51410 13177\n"},
+      {{"to-latlong", "--datum", "osgb36", "TG 51409.903 13177.270"}, nullptr},
+      {{"to-latlong", "--datum", "osgb36", "TG 51410 13177"}, "52:39:27.244N 001:43:4.522E\n"},
+  };
+  for (const PositionCase& c : cases) {
+    const Outcome outcome = RunCli(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    if (c.out == nullptr) {
+      EXPECT_EQ(outcome.status, kFailed) << shown;
+      continue;
+    }
+    EXPECT_EQ(outcome.status, kOk) << shown << outcome.err;
+    EXPECT_EQ(outcome.out, c.out) << shown;
+    EXPECT_EQ(outcome.err, "") << shown;
+  }
+}
+
+TEST(CliEndToEnd, NegativeDecimalsAreNotTakenForOptions) {
+  const Outcome outcome = RunCli({"to-grid", "51.5007", "-0.1246", "--json"});
+  EXPECT_EQ(outcome.status, kOk) << outcome.err;
+  EXPECT_EQ(outcome.out.rfind("{\"gridRef\": \"TQ 30270 79641\", ", 0), 0u) << outcome.out;
+  EXPECT_NE(outcome.out.find("\"longitude\": -0.1246}"), std::string::npos) << outcome.out;
+}
+
+TEST(CliEndToEnd, EveryMessageOfAFailedPositionGoesToStandardError) {
+  const std::vector<std::string> failing[] = {
+      {"to-grid", "52:30", "1.5"},    {"to-grid", "52.5N", "1Q"},
+      {"to-grid", "95N", "1E"},       {"to-grid", "52.5N", "190E"},
+      {"to-grid", "10S", "1E"},       {"to-latlong", "TI", "1", "1"},
+      {"to-latlong", "TG", "12345a"},
+  };
+  for (std::size_t i = 0; i < std::size(failing); ++i) {
+    const Outcome outcome = RunCli(failing[i]);
+    EXPECT_EQ(outcome.status, kFailed) << kMessages[i];
+    EXPECT_EQ(outcome.out, "") << kMessages[i];
+    EXPECT_EQ(outcome.err, std::string("error: ") + kMessages[i] + "\n");
+  }
+}
+
+TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
+  Outcome outcome = RunCli({"--json", "to-latlong", "TG 51409 13177"});
+  EXPECT_EQ(outcome.status, kOk);
+  EXPECT_EQ(outcome.out,
+            "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
+            "\"easting\": 651409, \"northing\": 313177, "
+            "\"text\": \"52:39:28.716N 001:42:57.738E\"}\n");
+  outcome = RunCli({"to-grid", "--json", "52.5N"});
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_EQ(outcome.out, "{\"error\": \"Longitude direction must be 'W' or 'E'\"}\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CliEndToEnd, UsageErrorsPrintUsageAndExitTwo) {
+  const std::vector<std::string> misuses[] = {
+      {},
+      {"to-north", "TG"},
+      {"--datum", "ed50", "to-grid", "52N", "1E"},
+      {"to-latlong", "--format", "utm", "TG"},
+      {"--jobs", "0", "to-grid"},
+      {"--jobs", "many", "to-grid"},
+      {"to-grid", "--bogus", "52N", "1E"},
+  };
+  for (const std::vector<std::string>& args : misuses) {
+    const Outcome outcome = RunCli(args);
+    const std::string shown = ::testing::PrintToString(args);
+    EXPECT_EQ(outcome.status, kUsage) << shown;
+    EXPECT_EQ(outcome.out, "") << shown;
+    EXPECT_EQ(outcome.err.rfind("error: ", 0), 0u) << shown;
+    EXPECT_NE(outcome.err.find("Usage: gridmere-cli"), std::string::npos) << shown;
+  }
+  const Outcome help = RunCli({"--help"});
+  EXPECT_EQ(help.status, kOk);
+  EXPECT_NE(help.out.find("to-latlong"), std::string::npos);
+}
+
+TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
+  const std::string input =
+      "52:39:28.716N 001:42:57.738E\n"
+      "52:30 1.5\n"
+      "52.5N 1Q\r\n"
+      "95N 1E\n"
+      "52.5N 190E\n"
+      "\n"
+      "10S, 1E\n"
+      "1.7160384187E, 52.6579766021N";
+  const Outcome text = RunCli({"to-grid"}, input);
+  EXPECT_EQ(text.status, kFailed);
+  EXPECT_EQ(text.out,
+            "TG 51409 13177\n"
+            "error: Latitude direction must be 'N' or 'S'\n"
+            "error: Longitude direction must be 'W' or 'E'\n"
+            "error: Invalid latitude entered\n"
+            "error: Invalid longitude entered\n"
+            "error: Latitude direction must be 'N' or 'S'\n"
+            "error: Position outside OS grid range\n"
+            "TG 51409 13177\n");
+  EXPECT_EQ(text.err, "");
+
+  const Outcome json = RunCli({"to-latlong", "--json", "--format", "dec"},
+                           "TG 51409 13177\nTI 1 1\nTG 1 2 3\n");
+  EXPECT_EQ(json.status, kFailed);
+  EXPECT_EQ(json.out,
+            "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
+            "\"easting\": 651409, \"northing\": 313177, "
+            "\"text\": \"52.6579766021N 1.7160384187E\"}\n"
+            "{\"error\": \"Invalid OS grid letters\"}\n"
+            "{\"error\": \"Bad OS grid reference\"}\n");
+
+  const Outcome good = RunCli({"--jobs", "3", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");
+  EXPECT_EQ(good.status, kOk);
+  EXPECT_EQ(good.out, "52:39:28.716N 001:42:57.738E\n49:46:0.506N 007:33:25.775W\n");
+}
+
+TEST(CliEndToEnd, JobsKeepTheOrderOfALargeBatch) {
+  std::string input;
+  for (int i = 0; i < 40000; ++i) {
+    input += 'T';
+    input += "FGLMQRV"[i % 7];
+    input += ' ';
+    input += std::to_string(10000 + i);
+    input += ' ';
+    input += std::to_string(90000 - i);
+    input += i % 101 == 0 ? "x\n" : "\n";
+  }
+  const Outcome one = RunCli({"to-latlong"}, input);
+  const Outcome many = RunCli({"to-latlong", "--jobs", "8"}, input);
+  EXPECT_EQ(one.status, kFailed);
+  EXPECT_EQ(many.status, kFailed);
+  EXPECT_EQ(many.out, one.out);
+  EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 40000);
+}
+
+TEST(CliEndToEnd, HostileTextIsRefusedLineByLineAndGoodLinesSurvive) {
+  std::string input = "52.5N 1E\n";
+  input += std::string(4 * 1024 * 1024, '7') + "\n";  // megabytes on one line
+  input += std::string("52.5N\0 1E\n", 10);          // a NUL byte
+  input += "52.5\xff 1E\n";                           // invalid UTF-8
+  input += "\xfe\xff\n";
+  input += "52.5N 1E";                                // no final newline
+  const Outcome outcome = RunCli({"to-grid"}, input);
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_EQ(outcome.out,
+            "TM 03728 93352\n"
+            "error: Input line longer than 4096 bytes\n"
+            "error: Input line holds a NUL byte\n"
+            "error: Input line is not valid UTF-8\n"
+            "error: Input line is not valid UTF-8\n"
+            "TM 03728 93352\n");
+
+  const Outcome argument = RunCli({"to-latlong", "T\xc0G 1 1"});
+  EXPECT_EQ(argument.status, kFailed);
+  EXPECT_EQ(argument.err, "error: Input line is not valid UTF-8\n");
+}
+
+TEST(CliEndToEnd, UnreadableInputIsReported) {
+  const int directory = open("/", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  const File out = TempFileHolding("");
+  const File err = TempFileHolding("");
+  const int status = Spawn({"to-grid"}, directory, fileno(out.get()), fileno(err.get()));
+  close(directory);
+  EXPECT_EQ(status, kFailed);
+  EXPECT_EQ(ContentsOf(out.get()), "");
+  EXPECT_EQ(ContentsOf(err.get()), "error: cannot read standard input: Is a directory\n");
+}
+
+TEST(CliEndToEnd, AClosedOutputEndsTheRunQuietly) {
+  std::string input;
+  for (int i = 0; i < 200000; ++i) {
+    input += "TG 51409 13177\n";
+  }
+  for (const char* jobs : {"1", "4"}) {
+    const File in = TempFileHolding(input);
+    const File err = TempFileHolding("");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    // As `| head -1`: the reader takes one line and goes away.
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+      close(pipeEnds[1]);
+      char c = 0;
+      while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') {
+      }
+      _exit(0);
+    }
+    close(pipeEnds[0]);
+    const int status = Spawn({"to-latlong", "--jobs", jobs}, fileno(in.get()), pipeEnds[1],
+                             fileno(err.get()));
+    close(pipeEnds[1]);
+    waitpid(reader, nullptr, 0);
+    EXPECT_EQ(status, kFailed) << jobs;  // not killed by SIGPIPE
+    EXPECT_EQ(ContentsOf(err.get()), "") << jobs;
+  }
+}
+
+}  // namespace
