@@ -36,7 +36,7 @@ for target in $targets; do
   if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
        "$build_dir/tests/fuzz/$target" \
-         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
          -print_final_stats=1 -artifact_prefix="$build_dir/artifacts/$target-" \
          "$corpus" "$source_dir/tests/fuzz/${target%_fuzzer}_corpus"; then
     echo "== $target FAILED: see $build_dir/artifacts/"
