@@ -14,8 +14,8 @@ namespace {
 
 // A chunk ends after this many lines or bytes of input, or sooner when no more input
 // is at hand without waiting, so that interactive use answers line by line.
-constexpr std::size_t kChunkLines = 4096;
-constexpr std::size_t kChunkBytes = 128 * 1024;
+constexpr std::size_t kChunkLines = 256;
+constexpr std::size_t kChunkBytes = 16 * std::size_t{1024};
 
 struct LineSpan {
   std::size_t offset;
@@ -90,24 +90,20 @@ class ChunkPipeline {
   ChunkPipeline(const ConversionSettings& settings, unsigned jobs)
       : settings_(settings), slots_(2 * static_cast<std::size_t>(jobs)) {
     workers_.reserve(jobs);
-    for (unsigned i = 0; i < jobs; ++i) {
-      workers_.emplace_back([this] { Work(); });
+    try {
+      for (unsigned i = 0; i < jobs; ++i) {
+        workers_.emplace_back([this] { Work(); });
+      }
+    } catch (...) {
+      StopWorkers();  // a thread that could not start: end those that did
+      throw;
     }
   }
 
   ChunkPipeline(const ChunkPipeline&) = delete;
   ChunkPipeline& operator=(const ChunkPipeline&) = delete;
 
-  ~ChunkPipeline() {
-    {
-      const std::lock_guard lock(mutex_);
-      finished_ = true;
-    }
-    workAvailable_.notify_all();
-    for (std::thread& worker : workers_) {
-      worker.join();
-    }
-  }
+  ~ChunkPipeline() { StopWorkers(); }
 
   BatchOutcome Run(LineReader& reader, int outputFd) {
     BatchOutcome outcome;
@@ -138,6 +134,17 @@ class ChunkPipeline {
     Chunk chunk;
     bool converted = false;
   };
+
+  void StopWorkers() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    workAvailable_.notify_all();
+    for (std::thread& worker : workers_) {
+      worker.join();
+    }
+  }
 
   void Work() {
     LineConverter converter(settings_);

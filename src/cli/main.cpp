@@ -65,11 +65,9 @@ int ConvertStandardInput(const ConversionSettings& settings, unsigned jobs) {
   return ok ? 0 : kExitFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   // A closed output shows up as EPIPE from write instead of ending the process.
-  std::signal(SIGPIPE, SIG_IGN);
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 
   CLI::App app{
       "Converts between latitude/longitude and Ordnance Survey National Grid references.\n"
@@ -126,4 +124,18 @@ int main(int argc, char** argv) {
     return ConvertArguments(words, settings);
   }
   return ConvertStandardInput(settings, jobs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Out of memory, or no threads to be had for --jobs.
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    Report(failure.what());
+  } catch (...) {
+    Report("unexpected failure");
+  }
+  return kExitFailed;
 }

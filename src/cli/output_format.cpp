@@ -52,11 +52,12 @@ void AppendLatLong(const FormFields& f, DisplayFormat format, std::string& out) 
               f.lonDecimalDegrees, f.lonHemisphere, format, out);
 }
 
-// `"name": ` before a member's value; the first member opens the object.
+// `"name": ` before a member's value; the first member opens the object. The names
+// are this file's own and need no escaping.
 void AppendMemberName(std::string_view name, bool first, std::string& out) {
-  out += first ? "{" : ", ";
-  AppendJsonString(name, out);
-  out += ": ";
+  out += first ? "{\"" : ", \"";
+  out += name;
+  out += "\": ";
 }
 
 void AppendNumberMember(std::string_view name, double value, std::string& out) {

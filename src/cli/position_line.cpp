@@ -65,7 +65,7 @@ bool IsDecimal(std::string_view text) {
 }
 
 // The number of characters the form lets a field hold.
-constexpr std::size_t FieldLimit(std::u16string FormFields::*field) {
+constexpr std::size_t FieldLimit(const std::u16string FormFields::*field) {
   for (const FieldBinding& binding : kFieldBindings) {
     if (binding.field == field) {
       return static_cast<std::size_t>(binding.maxCharacters);

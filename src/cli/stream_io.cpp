@@ -12,7 +12,7 @@ namespace gridmere {
 namespace {
 
 // Bytes read at a time; comfortably more than the longest line kept.
-constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::size_t kReadSize = 64 * std::size_t{1024};
 static_assert(kReadSize > 2 * kMaxLineBytes);
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -78,7 +78,7 @@ TEST(RunBatch, EmptyInputGivesNoOutput) {
 
 TEST(RunBatch, AnOverLongLineIsRefusedInItsPlace) {
   std::string input = "52.5N 1E\n";
-  input += std::string(3 * 1024 * 1024, '5');  // longer than any read
+  input += std::string(std::size_t{3} * 1024 * 1024, '5');  // longer than any read
   input += "\n52.5N 1E\n";
   input += std::string(kMaxLineBytes + 1, '5');  // just too long, within one read
   input += "\n" + std::string(kMaxLineBytes - 8, ' ') + "52.5N 1E\r\n";  // just fits

@@ -58,6 +58,7 @@ int Spawn(const std::vector<std::string>& args, int in, int out, int err) {
   std::vector<std::string> all{GRIDMERE_CLI_PATH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& arg : all) {
     argv.push_back(arg.data());
   }
@@ -247,7 +248,7 @@ TEST(CliEndToEnd, JobsKeepTheOrderOfALargeBatch) {
 
 TEST(CliEndToEnd, HostileTextIsRefusedLineByLineAndGoodLinesSurvive) {
   std::string input = "52.5N 1E\n";
-  input += std::string(4 * 1024 * 1024, '7') + "\n";  // megabytes on one line
+  input += std::string(std::size_t{4} * 1024 * 1024, '7') + "\n";  // megabytes on one line
   input += std::string("52.5N\0 1E\n", 10);          // a NUL byte
   input += "52.5\xff 1E\n";                           // invalid UTF-8
   input += "\xfe\xff\n";

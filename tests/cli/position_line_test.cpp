@@ -36,8 +36,8 @@ std::string ShownAxis(const std::u16string& degrees, const std::u16string& minut
 struct GridLineCase {
   const char* line;
   const char* latitude;
-  DisplayFormat latitudeFormat;
   const char* longitude;
+  DisplayFormat latitudeFormat;
   DisplayFormat longitudeFormat;
 };
 
@@ -67,25 +67,25 @@ void ExpectParsed(const GridLineCase& c) {
 
 TEST(ParseGridLine, PutsEachNotationIntoTheFieldsOfItsFormat) {
   const GridLineCase cases[] = {
-      {"52:39:27.253N 1:43:4.518E", "52:39:27.253N", kDms, "1:43:4.518E", kDms},
-      {"52:39.45422N 001:43.07529W", "52:39.45422N", kDm, "001:43.07529W", kDm},
-      {"52.6575703N 1.7178E", "52.6575703N", kDec, "1.7178E", kDec},
-      {"52.6575703 s 1.7178 w", "52.6575703S", kDec, "1.7178W", kDec},
-      {"52:30N 1.5W", "52:30N", kDm, "1.5W", kDec},
-      {"52.5N,1.5W", "52.5N", kDec, "1.5W", kDec},
-      {"  52.5 N ,\t1.5 W  ", "52.5N", kDec, "1.5W", kDec},
-      {"52.5, -0.1246", "52.5N", kDec, "0.1246W", kDec},
-      {"-52.5 +1.5", "52.5S", kDec, "1.5E", kDec},
-      {"52. .5", "52.N", kDec, ".5E", kDec},
+      {"52:39:27.253N 1:43:4.518E", "52:39:27.253N", "1:43:4.518E", kDms, kDms},
+      {"52:39.45422N 001:43.07529W", "52:39.45422N", "001:43.07529W", kDm, kDm},
+      {"52.6575703N 1.7178E", "52.6575703N", "1.7178E", kDec, kDec},
+      {"52.6575703 s 1.7178 w", "52.6575703S", "1.7178W", kDec, kDec},
+      {"52:30N 1.5W", "52:30N", "1.5W", kDm, kDec},
+      {"52.5N,1.5W", "52.5N", "1.5W", kDec, kDec},
+      {"  52.5 N ,\t1.5 W  ", "52.5N", "1.5W", kDec, kDec},
+      {"52.5, -0.1246", "52.5N", "0.1246W", kDec, kDec},
+      {"-52.5 +1.5", "52.5S", "1.5E", kDec, kDec},
+      {"52. .5", "52.N", ".5E", kDec, kDec},
       // Taken by their letters when they stand the other way round.
-      {"1.5W 52.5N", "52.5N", kDec, "1.5W", kDec},
-      {"1.5e 52:30n", "52:30N", kDm, "1.5E", kDec},
+      {"1.5W 52.5N", "52.5N", "1.5W", kDec, kDec},
+      {"1.5e 52:30n", "52:30N", "1.5E", kDm, kDec},
       // Only written letters swap; a direction that is wrong stays for the command.
-      {"1.5W 52.5", "1.5W", kDec, "52.5E", kDec},
-      {"1.5W 52.5W", "1.5W", kDec, "52.5W", kDec},
+      {"1.5W 52.5", "1.5W", "52.5E", kDec, kDec},
+      {"1.5W 52.5W", "1.5W", "52.5W", kDec, kDec},
       // The longest texts the fields hold.
-      {"52.6579766021N 179.9999999999E", "52.6579766021N", kDec, "179.9999999999E", kDec},
-      {"89:59:59.999N 179:59.99999999E", "89:59:59.999N", kDms, "179:59.99999999E", kDm},
+      {"52.6579766021N 179.9999999999E", "52.6579766021N", "179.9999999999E", kDec, kDec},
+      {"89:59:59.999N 179:59.99999999E", "89:59:59.999N", "179:59.99999999E", kDms, kDm},
   };
   for (const GridLineCase& c : cases) {
     ExpectParsed(c);
@@ -94,30 +94,30 @@ TEST(ParseGridLine, PutsEachNotationIntoTheFieldsOfItsFormat) {
 
 TEST(ParseGridLine, LeavesTheNumbersOfAMalformedAngleEmpty) {
   const GridLineCase cases[] = {
-      {"5x2N 1E", "N", kDec, "1E", kDec},
-      {"-52.5N 1E", "N", kDec, "1E", kDec},           // a sign and a letter
-      {"52.5N -1 E", "52.5N", kDec, "E", kDec},       // the same with a space
-      {"52:30:00 1E", "", kDec, "1E", kDec},          // no letter: no direction
-      {"52:30 -1:30", "", kDec, "W", kDec},           // a sign goes with decimals only
-      {"052:30N 1E", "N", kDec, "1E", kDec},          // whole degrees over two digits
-      {"52:39:27.2531N 1E", "N", kDec, "1E", kDec},   // seconds over six characters
-      {"52.65797660212N 1E", "N", kDec, "1E", kDec},  // decimal degrees over 13
-      {"52N 1.7160384187053E", "52N", kDec, "E", kDec},
-      {"52:039:00N 1E", "N", kDec, "1E", kDec},
-      {"1e1N 1E", "N", kDec, "1E", kDec},
-      {"nanN infE", "N", kDec, "E", kDec},
-      {"1.2.3N 1E", "N", kDec, "1E", kDec},
-      {"52:30:N 1E", "N", kDec, "1E", kDec},
-      {"52::30N 1E", "N", kDec, "1E", kDec},
-      {"1:2:3:4N 1E", "N", kDec, "1E", kDec},
-      {"N 52.5", "N", kDec, "52.5E", kDec},
-      {"52.5NN 1E", "N", kDec, "1E", kDec},
-      {"52.5N1.5E", "E", kDec, "", kDec},
-      {"52.5N 1E 3", "52.5N", kDec, "E", kDec},  // more than two angles
-      {"52.5N 1E W", "52.5N", kDec, "E", kDec},
-      {"52.5N", "52.5N", kDec, "", kDec},
-      {"", "", kDec, "", kDec},
-      {"52.5\xc3\xb1 1E", "", kDec, "1E", kDec},  // a letter outside ASCII
+      {"5x2N 1E", "N", "1E", kDec, kDec},
+      {"-52.5N 1E", "N", "1E", kDec, kDec},           // a sign and a letter
+      {"52.5N -1 E", "52.5N", "E", kDec, kDec},       // the same with a space
+      {"52:30:00 1E", "", "1E", kDec, kDec},          // no letter: no direction
+      {"52:30 -1:30", "", "W", kDec, kDec},           // a sign goes with decimals only
+      {"052:30N 1E", "N", "1E", kDec, kDec},          // whole degrees over two digits
+      {"52:39:27.2531N 1E", "N", "1E", kDec, kDec},   // seconds over six characters
+      {"52.65797660212N 1E", "N", "1E", kDec, kDec},  // decimal degrees over 13
+      {"52N 1.7160384187053E", "52N", "E", kDec, kDec},
+      {"52:039:00N 1E", "N", "1E", kDec, kDec},
+      {"1e1N 1E", "N", "1E", kDec, kDec},
+      {"nanN infE", "N", "E", kDec, kDec},
+      {"1.2.3N 1E", "N", "1E", kDec, kDec},
+      {"52:30:N 1E", "N", "1E", kDec, kDec},
+      {"52::30N 1E", "N", "1E", kDec, kDec},
+      {"1:2:3:4N 1E", "N", "1E", kDec, kDec},
+      {"N 52.5", "N", "52.5E", kDec, kDec},
+      {"52.5NN 1E", "N", "1E", kDec, kDec},
+      {"52.5N1.5E", "E", "", kDec, kDec},
+      {"52.5N 1E 3", "52.5N", "E", kDec, kDec},  // more than two angles
+      {"52.5N 1E W", "52.5N", "E", kDec, kDec},
+      {"52.5N", "52.5N", "", kDec, kDec},
+      {"", "", "", kDec, kDec},
+      {"52.5\xc3\xb1 1E", "", "1E", kDec, kDec},  // a letter outside ASCII
   };
   for (const GridLineCase& c : cases) {
     ExpectParsed(c);
