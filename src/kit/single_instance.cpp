@@ -128,7 +128,7 @@ bool InstanceGuard::Acquire() {
 
 bool InstanceGuard::Held() const { return lock_ != nullptr && lock_->isLocked(); }
 
-void InstanceGuard::Listen(WindowProvider window) {
+void InstanceGuard::Listen(const WindowProvider& window) {
   if (!Held() || server_ != nullptr) return;
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);

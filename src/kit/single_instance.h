@@ -40,7 +40,7 @@ class InstanceGuard {
   bool Held() const;
 
   // While the lock is held, answers every search by raising window(), if shown.
-  void Listen(WindowProvider window);
+  void Listen(const WindowProvider& window);
 
   // One search from a later copy: true when a running copy raised its window.
   bool SearchRunningCopy() const;
