@@ -113,6 +113,14 @@ class ChunkPipeline {
         writing = WriteNext(outputFd, outcome);
         continue;
       }
+      // Before waiting for input that is slow to come (a person typing, a program
+      // answering line by line), everything read so far is answered.
+      if (written_ < filled_ && !reader.Ready()) {
+        while (writing && written_ < filled_) {
+          writing = WriteNext(outputFd, outcome);
+        }
+        continue;
+      }
       Slot& slot = slots_[filled_ % slots_.size()];
       if (!FillChunk(reader, slot.chunk)) {
         break;

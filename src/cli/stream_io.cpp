@@ -1,5 +1,6 @@
 #include "cli/stream_io.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,15 @@ LineReader::Status LineReader::Next(std::string_view& line, bool mayWait) {
     }
     Fill();
   }
+}
+
+bool LineReader::Ready() const {
+  if (ended_ || std::memchr(buffer_.data() + scanned_, '\n', end_ - scanned_) != nullptr) {
+    return true;
+  }
+  // Readable, hung up or failed alike: a read would return at once.
+  pollfd input{fd_, POLLIN, 0};
+  return poll(&input, 1, 0) != 0;
 }
 
 LineReader::Status LineReader::Deliver(std::size_t start, std::size_t size,

@@ -27,6 +27,10 @@ class LineReader {
   // The next line. With mayWait false, only what has already been read is looked at.
   Status Next(std::string_view& line, bool mayWait);
 
+  // True when Next would answer without waiting for more input: a whole line is at
+  // hand, the input has ended, or a read would not block.
+  bool Ready() const;
+
   // errno of the failed read, 0 when none failed.
   int error() const { return error_; }
 

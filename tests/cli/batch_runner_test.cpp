@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "cli/stream_io.h"
 
@@ -142,6 +144,36 @@ TEST(RunBatch, StopsAtAClosedOutput) {
   }
 }
 
+TEST(RunBatch, AnswersEachLineBeforeWaitingForTheNext) {
+  for (const unsigned jobs : {1u, 4u}) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    std::thread batch([&] {
+      RunBatch(input[0], output[1], ConversionSettings{}, jobs);
+      close(output[1]);
+    });
+    int error = 0;
+    std::string answers;
+    for (const char* line : {"52.5N 1E\n", "5x2N 1E\n"}) {
+      ASSERT_TRUE(WriteAll(input[1], line, error));
+      // The answer must come while the input is still open.
+      pollfd ready{output[0], POLLIN, 0};
+      ASSERT_EQ(poll(&ready, 1, 10000), 1) << jobs;
+      char buffer[256];
+      const ssize_t count = read(output[0], buffer, sizeof buffer);
+      ASSERT_GT(count, 0);
+      answers.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(input[1]);
+    batch.join();
+    close(input[0]);
+    close(output[0]);
+    EXPECT_EQ(answers, "TM 03728 93352\nerror: Invalid latitude entered\n") << jobs;
+  }
+}
+
 TEST(LineReader, HandsOutWhatIsAtHandWithoutWaiting) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
@@ -152,7 +184,9 @@ TEST(LineReader, HandsOutWhatIsAtHandWithoutWaiting) {
   ASSERT_EQ(reader.Next(line, true), LineReader::Status::Line);
   EXPECT_EQ(line, "first");
   EXPECT_EQ(reader.Next(line, false), LineReader::Status::NotReady);
+  EXPECT_FALSE(reader.Ready());
   ASSERT_TRUE(WriteAll(pipeEnds[1], "ond", error));
+  EXPECT_TRUE(reader.Ready());
   close(pipeEnds[1]);
   ASSERT_EQ(reader.Next(line, true), LineReader::Status::Line);
   EXPECT_EQ(line, "second");
