@@ -74,61 +74,44 @@ constexpr std::size_t FieldLimit(const std::u16string FormFields::*field) {
   return 0;
 }
 
-// A field with the number of characters it holds.
-struct BoundField {
-  std::u16string FormFields::*member;
-  std::size_t limit;
-
-  constexpr explicit BoundField(std::u16string FormFields::*field)
-      : member(field), limit(FieldLimit(field)) {}
-};
-
-// Puts text (ASCII) into field when the field can hold it.
-bool PutField(FormFields& fields, const BoundField& field, std::string_view text) {
-  if (text.size() > field.limit) {
-    return false;
-  }
-  // Element by element: assigning from a range of another character type would
-  // build a temporary string first.
-  std::u16string& target = fields.*field.member;
+// Sets a field to text (ASCII), element by element: assigning from a range of another
+// character type would build a temporary string first.
+void SetField(std::u16string& target, std::string_view text) {
   target.resize(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     target[i] = static_cast<char16_t>(text[i]);
   }
+}
+
+// Puts text into a grid field when the field can hold it.
+bool PutGridField(FormFields& fields, std::u16string FormFields::*field, std::string_view text) {
+  if (text.size() > FieldLimit(field)) {
+    return false;
+  }
+  SetField(fields.*field, text);
   return true;
 }
 
 // The fields and letters of one axis.
 struct AxisLayout {
-  BoundField wholeDegrees;
-  BoundField wholeMinutes;
-  BoundField seconds;
-  BoundField decimalMinutes;
-  BoundField decimalDegrees;
+  std::u16string FormFields::*wholeDegrees;
+  std::u16string FormFields::*wholeMinutes;
+  std::u16string FormFields::*seconds;
+  std::u16string FormFields::*decimalMinutes;
+  std::u16string FormFields::*decimalDegrees;
   std::u16string FormFields::*hemisphere;
   char positive;
   char negative;
 };
 
-constexpr AxisLayout kLatitudeLayout{BoundField(&FormFields::latDegrees),
-                                     BoundField(&FormFields::latMinutes),
-                                     BoundField(&FormFields::latSeconds),
-                                     BoundField(&FormFields::latDecimalMinutes),
-                                     BoundField(&FormFields::latDecimalDegrees),
-                                     &FormFields::latHemisphere,
-                                     'N',
-                                     'S'};
-constexpr AxisLayout kLongitudeLayout{BoundField(&FormFields::lonDegrees),
-                                      BoundField(&FormFields::lonMinutes),
-                                      BoundField(&FormFields::lonSeconds),
-                                      BoundField(&FormFields::lonDecimalMinutes),
-                                      BoundField(&FormFields::lonDecimalDegrees),
-                                      &FormFields::lonHemisphere,
-                                      'E',
-                                      'W'};
-constexpr BoundField kGridLettersField(&FormFields::gridLetters);
-constexpr BoundField kGridEastingField(&FormFields::gridEasting);
-constexpr BoundField kGridNorthingField(&FormFields::gridNorthing);
+constexpr AxisLayout kLatitudeLayout{&FormFields::latDegrees,        &FormFields::latMinutes,
+                                     &FormFields::latSeconds,        &FormFields::latDecimalMinutes,
+                                     &FormFields::latDecimalDegrees, &FormFields::latHemisphere,
+                                     'N',                            'S'};
+constexpr AxisLayout kLongitudeLayout{&FormFields::lonDegrees,        &FormFields::lonMinutes,
+                                      &FormFields::lonSeconds,        &FormFields::lonDecimalMinutes,
+                                      &FormFields::lonDecimalDegrees, &FormFields::lonHemisphere,
+                                      'E',                            'W'};
 
 // One angle of a line: its text without the hemisphere letter, and that letter
 // (upper case) or 0 when none was written.
@@ -172,17 +155,16 @@ std::size_t SplitAngles(std::string_view line, std::array<AngleWords, 2>& angles
 }
 
 // Writes one angle into the fields of its axis and picks its display format. Only
-// a text in one of the notations that fits its fields gets number fields; anything
-// else leaves them empty for the command to refuse. The hemisphere is the letter
-// written, or the sign of a signed decimal; an unsigned decimal without a letter is
-// north or east; any other text without a letter has no hemisphere.
+// a text in one of the notations gets number fields; anything else leaves them
+// empty for the command to refuse. The hemisphere is the letter written, or the sign
+// of a signed decimal; an unsigned decimal without a letter is north or east; any
+// other text without a letter has no hemisphere.
 void FillAngle(const AngleWords& angle, const AxisLayout& axis, FormFields& fields,
                DisplayFormat& format) {
-  for (const BoundField& field : {axis.wholeDegrees, axis.wholeMinutes, axis.seconds,
-                                  axis.decimalMinutes, axis.decimalDegrees}) {
-    (fields.*field.member).clear();
+  for (const auto field : {axis.wholeDegrees, axis.wholeMinutes, axis.seconds,
+                           axis.decimalMinutes, axis.decimalDegrees, axis.hemisphere}) {
+    (fields.*field).clear();
   }
-  (fields.*axis.hemisphere).clear();
   format = DisplayFormat::FormatDecimal;
 
   std::string_view number = angle.number;
@@ -224,24 +206,21 @@ void FillAngle(const AngleWords& angle, const AxisLayout& axis, FormFields& fiel
   switch (partCount) {
     case 1:
       if (IsDecimal(parts[0])) {
-        PutField(fields, axis.decimalDegrees, parts[0]);
+        SetField(fields.*axis.decimalDegrees, parts[0]);
       }
       break;
     case 2:
-      if (IsDigits(parts[0]) && IsDecimal(parts[1]) &&
-          parts[0].size() <= axis.wholeDegrees.limit &&
-          PutField(fields, axis.decimalMinutes, parts[1])) {
-        PutField(fields, axis.wholeDegrees, parts[0]);
+      if (IsDigits(parts[0]) && IsDecimal(parts[1])) {
+        SetField(fields.*axis.wholeDegrees, parts[0]);
+        SetField(fields.*axis.decimalMinutes, parts[1]);
         format = DisplayFormat::FormatDegMin;
       }
       break;
     default:
-      if (IsDigits(parts[0]) && IsDigits(parts[1]) && IsDecimal(parts[2]) &&
-          parts[0].size() <= axis.wholeDegrees.limit &&
-          parts[1].size() <= axis.wholeMinutes.limit &&
-          PutField(fields, axis.seconds, parts[2])) {
-        PutField(fields, axis.wholeDegrees, parts[0]);
-        PutField(fields, axis.wholeMinutes, parts[1]);
+      if (IsDigits(parts[0]) && IsDigits(parts[1]) && IsDecimal(parts[2])) {
+        SetField(fields.*axis.wholeDegrees, parts[0]);
+        SetField(fields.*axis.wholeMinutes, parts[1]);
+        SetField(fields.*axis.seconds, parts[2]);
         format = DisplayFormat::FormatDegMinSec;
       }
       break;
@@ -304,7 +283,7 @@ bool ParseRefLine(std::string_view line, FormFields& fields, Refusal& refusal) {
   fields.gridEasting.clear();
   fields.gridNorthing.clear();
   AppendUtf16(line.substr(lettersStart, i - lettersStart), fields.gridLetters);
-  if (fields.gridLetters.size() > kGridLettersField.limit) {
+  if (fields.gridLetters.size() > FieldLimit(&FormFields::gridLetters)) {
     refusal = CommandError::InvalidGridLetters;
     return false;
   }
@@ -340,8 +319,8 @@ bool ParseRefLine(std::string_view line, FormFields& fields, Refusal& refusal) {
     groups[0] = run.substr(0, run.size() / 2);
     groups[1] = run.substr(run.size() / 2);
   }
-  if (!wellFormed || !PutField(fields, kGridEastingField, groups[0]) ||
-      !PutField(fields, kGridNorthingField, groups[1])) {
+  if (!wellFormed || !PutGridField(fields, &FormFields::gridEasting, groups[0]) ||
+      !PutGridField(fields, &FormFields::gridNorthing, groups[1])) {
     refusal = CommandError::BadGridReference;
     return false;
   }

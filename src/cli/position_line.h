@@ -3,7 +3,7 @@
 // checks and messages do the rest.
 //
 // A to-grid line holds a latitude and a longitude, separated by white space, a comma
-// or both. Each angle is written "52:39:27.253", "52:39.45422" or "52.6575703" with
+// or both. Each angle is written "52:39:27.2531", "52:39.45422" or "52.6575703" with
 // its hemisphere letter after it (any case, a space before it allowed), or as a
 // signed decimal without a letter ("-0.1246" is west). The notation picks the display
 // format of that angle; when the letters show the angles the other way round
@@ -42,9 +42,10 @@ std::string RefusalText(const Refusal& refusal);
 
 // Reads a to-grid line into every latitude and longitude field of fields and picks
 // each angle's display format. A part that is not an angle in one of the notations,
-// is longer than its field allows, or has both a sign and a letter leaves its number
-// fields empty, so that the "to grid ref" command refuses it in the form's order of
-// checks. False, with refusal set, only for a text fault.
+// or has both a sign and a letter, leaves its number fields empty, so that the "to
+// grid ref" command refuses it in the form's order of checks. The texts are not held
+// to the widths of the form's controls. False, with refusal set, only for a text
+// fault.
 bool ParseGridLine(std::string_view line, FormFields& fields, DisplayFormat& latitudeFormat,
                    DisplayFormat& longitudeFormat, Refusal& refusal);
 

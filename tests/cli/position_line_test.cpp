@@ -83,9 +83,14 @@ TEST(ParseGridLine, PutsEachNotationIntoTheFieldsOfItsFormat) {
       // Only written letters swap; a direction that is wrong stays for the command.
       {"1.5W 52.5", "1.5W", "52.5E", kDec, kDec},
       {"1.5W 52.5W", "1.5W", "52.5W", kDec, kDec},
-      // The longest texts the fields hold.
+      // Texts longer than the form's controls hold: the command line is not held to
+      // their widths.
       {"52.6579766021N 179.9999999999E", "52.6579766021N", "179.9999999999E", kDec, kDec},
       {"89:59:59.999N 179:59.99999999E", "89:59:59.999N", "179:59.99999999E", kDms, kDm},
+      {"052:30N 1E", "052:30N", "1E", kDm, kDec},
+      {"52:39:27.2531N 1E", "52:39:27.2531N", "1E", kDms, kDec},
+      {"52.65797660212N 1.7160384187053E", "52.65797660212N", "1.7160384187053E", kDec, kDec},
+      {"52:039:00N 1E", "52:039:00N", "1E", kDms, kDec},
   };
   for (const GridLineCase& c : cases) {
     ExpectParsed(c);
@@ -99,11 +104,6 @@ TEST(ParseGridLine, LeavesTheNumbersOfAMalformedAngleEmpty) {
       {"52.5N -1 E", "52.5N", "E", kDec, kDec},       // the same with a space
       {"52:30:00 1E", "", "1E", kDec, kDec},          // no letter: no direction
       {"52:30 -1:30", "", "W", kDec, kDec},           // a sign goes with decimals only
-      {"052:30N 1E", "N", "1E", kDec, kDec},          // whole degrees over two digits
-      {"52:39:27.2531N 1E", "N", "1E", kDec, kDec},   // seconds over six characters
-      {"52.65797660212N 1E", "N", "1E", kDec, kDec},  // decimal degrees over 13
-      {"52N 1.7160384187053E", "52N", "E", kDec, kDec},
-      {"52:039:00N 1E", "N", "1E", kDec, kDec},
       {"1e1N 1E", "N", "1E", kDec, kDec},
       {"nanN infE", "N", "E", kDec, kDec},
       {"1.2.3N 1E", "N", "1E", kDec, kDec},
@@ -203,7 +203,6 @@ TEST(LineMessages, FirstFailingCheckInTheFormsOrder) {
       {kGrid, "52:60:00N 1E", "Invalid latitude entered"},
       {kGrid, "52:59:60N 1E", "Invalid latitude entered"},
       {kGrid, "90.1N 1E", "Invalid latitude entered"},
-      {kGrid, "52:39:27.2531N 1E", "Invalid latitude entered"},
       {kGrid, "52.5N 1E 3", "Invalid longitude entered"},
       {kGrid, "52.5N 180:00E", "Invalid longitude entered"},
       {kGrid, "52.5N 180.5E", "Invalid longitude entered"},
