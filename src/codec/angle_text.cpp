@@ -64,37 +64,38 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
   const AxisRules& rules = RulesFor(axis);
   UpperCaseInPlace(texts.hemisphere);
 
-  long long d = 0;
-  long long m = 0;
-  double s = 0.0;
-  double v = 0.0;
-  double dm = 0.0;
-  const bool dRead = ScanWholeNumber(texts.wholeDegrees, d);
-  const bool mRead = ScanWholeNumber(texts.wholeMinutes, m);
-  const bool sRead = ScanReal(texts.seconds, s);
-  const bool vRead = ScanReal(texts.decimalDegrees, v);
-  const bool dmRead = ScanReal(texts.decimalMinutes, dm);
-
-  const bool degreesValid = dRead && d < rules.degreeLimit && d >= 0;
+  // Only the texts of format are read; the others play no part, whatever they hold.
   bool valid = false;
   double value = 0.0;
+  long long d = 0;
+  const auto degreesValid = [&] {
+    return ScanWholeNumber(texts.wholeDegrees, d) && d < rules.degreeLimit && d >= 0;
+  };
   switch (format) {
-    case DisplayFormat::FormatDecimal:
-      valid = vRead && v <= rules.decimalLimit && v >= 0.0;
+    case DisplayFormat::FormatDecimal: {
+      double v = 0.0;
+      valid = ScanReal(texts.decimalDegrees, v) && v <= rules.decimalLimit && v >= 0.0;
       value = v;
       break;
-    case DisplayFormat::FormatDegMin:
-      valid = degreesValid && dmRead && dm < 60.0 && dm >= 0.0;
+    }
+    case DisplayFormat::FormatDegMin: {
+      double dm = 0.0;
+      valid = degreesValid() && ScanReal(texts.decimalMinutes, dm) && dm < 60.0 && dm >= 0.0;
       if (valid) {
         value = JoinDegMin(static_cast<int>(d), dm);
       }
       break;
-    case DisplayFormat::FormatDegMinSec:
-      valid = degreesValid && mRead && m < 60 && m >= 0 && sRead && s < 60.0 && s >= 0.0;
+    }
+    case DisplayFormat::FormatDegMinSec: {
+      long long m = 0;
+      double s = 0.0;
+      valid = degreesValid() && ScanWholeNumber(texts.wholeMinutes, m) && m < 60 && m >= 0 &&
+              ScanReal(texts.seconds, s) && s < 60.0 && s >= 0.0;
       if (valid) {
         value = JoinDegMinSec(static_cast<int>(d), static_cast<int>(m), s);
       }
       break;
+    }
   }
   if (!valid) {
     return false;
@@ -111,8 +112,10 @@ void ShowAngle(Axis axis, AngleTexts texts, double angle) {
 
   long long degrees = dms.degrees;
   long long minutes = dms.minutes;
-  std::u16string seconds = FormatFixed(dms.seconds, 3);
-  std::u16string decimalMinutes = FormatFixed(dmin.minutes, 7);
+  std::u16string& seconds = texts.seconds;
+  std::u16string& decimalMinutes = texts.decimalMinutes;
+  FormatFixed(dms.seconds, 3, seconds);
+  FormatFixed(dmin.minutes, 7, decimalMinutes);
 
   // The seconds remainder can come out a rounding error below zero when the angle
   // lies on a whole minute; the texts carry no sign.
@@ -139,11 +142,9 @@ void ShowAngle(Axis axis, AngleTexts texts, double angle) {
     decimalMinutes = u"59.9999999";
   }
 
-  texts.wholeDegrees = FormatZeroPadded(degrees, rules.degreeWidth);
-  texts.wholeMinutes = FormatZeroPadded(minutes, 2);
-  texts.seconds = seconds;
-  texts.decimalDegrees = FormatFixed(std::fabs(angle), 10);
-  texts.decimalMinutes = decimalMinutes;
+  FormatZeroPadded(degrees, rules.degreeWidth, texts.wholeDegrees);
+  FormatZeroPadded(minutes, 2, texts.wholeMinutes);
+  FormatFixed(std::fabs(angle), 10, texts.decimalDegrees);
   texts.hemisphere = angle < 0.0 ? rules.negative : rules.positive;
 }
 

@@ -76,8 +76,8 @@ bool EastNorthToGridRef(double easting, double northing, std::u16string& letters
     return false;
   }
   letters = {LetterAt(column.major, row.major), LetterAt(column.minor, row.minor)};
-  eastingDigits = FormatZeroPadded(column.metres, 5);
-  northingDigits = FormatZeroPadded(row.metres, 5);
+  FormatZeroPadded(column.metres, 5, eastingDigits);
+  FormatZeroPadded(row.metres, 5, northingDigits);
   return true;
 }
 

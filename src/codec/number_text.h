@@ -19,12 +19,13 @@ bool ScanWholeNumber(std::u16string_view text, long long& value);
 // and "nan" forms alike). True when a number was read; value is untouched otherwise.
 bool ScanReal(std::u16string_view text, double& value);
 
-// value printed with "%.<decimals>f": correctly rounded, '.' as decimal point, "-"
-// for negative values (also negative zero), as the C library prints it.
-std::u16string FormatFixed(double value, int decimals);
+// Sets text to value printed with "%.<decimals>f": correctly rounded (half to even
+// on the exact binary value), '.' as decimal point, "-" for negative values (also
+// negative zero), as the C library prints it.
+void FormatFixed(double value, int decimals, std::u16string& text);
 
-// value printed with "%0<width>d": at least width characters, zero-filled after any
-// sign.
-std::u16string FormatZeroPadded(long long value, int width);
+// Sets text to value printed with "%0<width>d": at least width characters,
+// zero-filled after any sign.
+void FormatZeroPadded(long long value, int width, std::u16string& text);
 
 }  // namespace gridmere
