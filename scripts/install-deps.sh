@@ -14,6 +14,7 @@ PACKAGES="
   x11-apps netpbm fonts-dejavu-core
   locales
   time x11-utils
+  python3
 "
 
 missing=""
