@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "cli/utf8_text.h"
 
@@ -135,9 +136,55 @@ void AppendJsonString(std::string_view text, std::string& out) {
   out.push_back('"');
 }
 
+namespace {
+
+// Whole numbers below 2^53 (eastings and northings read from a reference) written as
+// std::to_chars writes them, without its general search for the shortest digits:
+// every such number is exact, so its significant digits are the shortest, and the
+// fixed form is taken unless the scientific one is shorter ("2e+05").
+bool AppendWholeNumber(double value, std::string& out) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < 9007199254740992.0) || magnitude != std::trunc(magnitude)) {
+    return false;
+  }
+  std::array<char, 20> digits{};
+  const auto end =
+      std::to_chars(digits.data(), digits.data() + digits.size(),
+                    static_cast<std::uint64_t>(magnitude)).ptr;
+  const auto count = static_cast<std::size_t>(end - digits.data());
+  std::size_t significant = count;
+  while (significant > 1 && digits[significant - 1] == '0') {
+    --significant;
+  }
+  if (std::signbit(value)) {
+    out.push_back('-');
+  }
+  // d[.ddd]e+XX, the exponent below 16 and so two digits.
+  const std::size_t scientific = significant + (significant > 1 ? 1 : 0) + 4;
+  if (scientific >= count) {
+    out.append(digits.data(), count);
+    return true;
+  }
+  out.push_back(digits[0]);
+  if (significant > 1) {
+    out.push_back('.');
+    out.append(digits.data() + 1, significant - 1);
+  }
+  const std::size_t exponent = count - 1;
+  out += "e+";
+  out.push_back(static_cast<char>('0' + exponent / 10));
+  out.push_back(static_cast<char>('0' + exponent % 10));
+  return true;
+}
+
+}  // namespace
+
 void AppendJsonNumber(double value, std::string& out) {
   if (!std::isfinite(value)) {
     out += "null";
+    return;
+  }
+  if (AppendWholeNumber(value, out)) {
     return;
   }
   std::array<char, 32> buffer{};

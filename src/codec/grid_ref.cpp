@@ -1,5 +1,6 @@
 #include "codec/grid_ref.h"
 
+#include <array>
 #include <cmath>
 
 #include "codec/number_text.h"
@@ -42,6 +43,23 @@ bool SplitOffset(double offset, AxisPosition& position) {
   }
   return position.major < kSquaresPerSide;
 }
+
+// The index of each ASCII character in kGridLetters, or -1: one table for reading
+// letters and for cleaning them, built from the one alphabet.
+constexpr std::array<int, 128> MakeLetterIndex() {
+  std::array<int, 128> index{};
+  index.fill(-1);
+  int i = 0;
+  for (const char16_t letter : kGridLetters) {
+    index[letter] = i++;
+  }
+  return index;
+}
+
+constexpr std::array<int, 128> kLetterIndex = MakeLetterIndex();
+
+// The index of c in kGridLetters, or -1 when it is not a grid letter.
+int GridLetterIndex(char16_t c) { return c < kLetterIndex.size() ? kLetterIndex[c] : -1; }
 
 char16_t LetterAt(int column, int rowFromSouth) {
   return kGridLetters[static_cast<std::size_t>(column - 5 * rowFromSouth + 20)];
@@ -87,9 +105,9 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
   if (letters.size() < 2) {
     return false;
   }
-  const std::size_t first = kGridLetters.find(letters[0]);
-  const std::size_t second = kGridLetters.find(letters[1]);
-  if (first == std::u16string_view::npos || second == std::u16string_view::npos) {
+  const int first = GridLetterIndex(letters[0]);
+  const int second = GridLetterIndex(letters[1]);
+  if (first < 0 || second < 0) {
     return false;
   }
   double e = 0.0;
@@ -97,10 +115,10 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
   if (!ReadDigits(eastingDigits, e) || !ReadDigits(northingDigits, n)) {
     return false;
   }
-  const int col1 = static_cast<int>(first % 5);
-  const int row1 = 4 - static_cast<int>(first / 5);
-  const int col2 = static_cast<int>(second % 5);
-  const int row2 = 4 - static_cast<int>(second / 5);
+  const int col1 = first % 5;
+  const int row1 = 4 - first / 5;
+  const int col2 = second % 5;
+  const int row2 = 4 - second / 5;
   const double north = ((row2 * kMinorSquareSize + n) + row1 * kMajorSquareSize) +
                        kLetterGridOriginNorthing;
   const double east = ((col2 * kMinorSquareSize + e) + col1 * kMajorSquareSize) +
@@ -119,10 +137,11 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
 
 void CleanGridLetters(std::u16string& letters) {
   UpperCaseInPlace(letters);
-  const std::size_t run = letters.find_first_not_of(kGridLetters.data(), 0, kGridLetters.size());
-  if (run != std::u16string::npos) {
-    letters.erase(run);
+  std::size_t run = 0;
+  while (run < letters.size() && GridLetterIndex(letters[run]) >= 0) {
+    ++run;
   }
+  letters.resize(run);
 }
 
 }  // namespace gridmere

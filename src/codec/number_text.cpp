@@ -168,6 +168,40 @@ bool FindNumberSpan(std::u16string_view text, NumberSpan& span) {
   return true;
 }
 
+// The common case of a field: at most 15 digits with at most one point and no
+// exponent. The digits as a whole number and the power of ten of the point are both
+// exact doubles, so their quotient is the correctly rounded value, the same double
+// the general conversion gives. False for any other span.
+bool ReadPlainDecimal(std::u16string_view text, const NumberSpan& span, double& magnitude) {
+  constexpr std::array<double, 16> kExactPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = span.begin;
+  if (text[i] == u'+' || text[i] == u'-') {
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  int decimals = 0;
+  bool point = false;
+  for (; i < span.end; ++i) {
+    const char16_t c = text[i];
+    if (c == u'.') {
+      point = true;
+      continue;
+    }
+    if (!IsDigitUnit(c) || ++digitCount > 15) {
+      return false;
+    }
+    digits = digits * 10 + static_cast<std::uint64_t>(c - u'0');
+    decimals += point ? 1 : 0;
+  }
+  if (digitCount == 0) {
+    return false;
+  }
+  magnitude = static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(decimals)];
+  return true;
+}
+
 // Converts the ASCII characters in chars with the C library's own conversion in the
 // "C" locale; used where the fast conversion reports a result out of range, so that
 // overflow and underflow give what the library gives (infinity, zero or a
@@ -194,6 +228,11 @@ bool ScanReal(std::u16string_view text, double& value) {
                                  ? std::numeric_limits<double>::quiet_NaN()
                                  : std::numeric_limits<double>::infinity();
     value = span.negative ? -magnitude : magnitude;
+    return true;
+  }
+  double exact = 0.0;
+  if (span.kind == NumberSpan::Kind::Decimal && ReadPlainDecimal(text, span, exact)) {
+    value = span.negative ? -exact : exact;
     return true;
   }
   // The span is ASCII; a short one (nearly every field) is copied to the stack.

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "cli/line_converter.h"
 #include "cli/utf8_text.h"
@@ -85,6 +89,28 @@ TEST(OutputFormat, JsonNumbersAreShortestAndReadBack) {
       std::from_chars(out.data(), out.data() + out.size(), back);
       EXPECT_EQ(back, c.value) << out;
     }
+  }
+}
+
+// Whole numbers take a shorter road than std::to_chars, so they are checked against it.
+TEST(OutputFormat, JsonWholeNumbersAsToChars) {
+  std::vector<double> values = {0.0,       -0.0,      1.0,        10.0,     100.0,   1000.0,
+                                100000.0,  200000.0,  310000.0,   651409.0, 1e15,    1.2e15,
+                                1e16,      -500000.0, -1000000.0, 9007199254740991.0,
+                                9007199254740992.0, 123456789012345.0};
+  std::mt19937_64 random(20261222);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = static_cast<int>(random() % 16);
+    const auto scale = static_cast<double>(std::uint64_t{1} << (random() % 50));
+    values.push_back(std::trunc(static_cast<double>(random() % 10000) * std::pow(10.0, digits % 12)));
+    values.push_back(-std::trunc(static_cast<double>(random() % 100000) * scale));
+  }
+  for (const double value : values) {
+    std::array<char, 32> expected{};
+    const auto end = std::to_chars(expected.data(), expected.data() + expected.size(), value).ptr;
+    std::string out;
+    AppendJsonNumber(value, out);
+    ASSERT_EQ(out, std::string(expected.data(), end)) << value;
   }
 }
 
