@@ -81,5 +81,28 @@ TEST(ScanRealReference, RandomTexts) {
   }
 }
 
+// Plain decimals of up to seventeen digits, the texts every field holds: around the
+// fifteen digits that the exact quotient covers, with the point anywhere.
+TEST(ScanRealReference, PlainDecimals) {
+  std::mt19937 random(49);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> count(1, 17);
+  for (int n = 0; n < 200000; ++n) {
+    const int digits = count(random);
+    const int point = std::uniform_int_distribution<int>(0, digits)(random);
+    std::u16string text;
+    for (int k = 0; k < digits; ++k) {
+      if (k == point) {
+        text.push_back(u'.');
+      }
+      text.push_back(static_cast<char16_t>(u'0' + digit(random)));
+    }
+    ExpectSameAsLibrary(text);
+    if (HasFatalFailure()) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gridmere
