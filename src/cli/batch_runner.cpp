@@ -14,8 +14,8 @@ namespace {
 
 // A chunk ends after this many lines or bytes of input, or sooner when no more input
 // is at hand without waiting, so that interactive use answers line by line.
-constexpr std::size_t kChunkLines = 64;
-constexpr std::size_t kChunkBytes = 4 * std::size_t{1024};
+constexpr std::size_t kChunkLines = 128;
+constexpr std::size_t kChunkBytes = 8 * std::size_t{1024};
 
 struct LineSpan {
   std::size_t offset;
