@@ -70,6 +70,16 @@ bool ReadDecimal(std::u16string_view text, double& value) {
   return IsPlainNumber(text, true) && ScanReal(text, value);
 }
 
+// The magnitude of decimal degrees, within the axis's range.
+bool ReadDecimalDegrees(const AxisRules& rules, std::u16string_view text, double& magnitude) {
+  double v = 0.0;
+  if (!(ReadDecimal(text, v) && v <= rules.decimalLimit && v >= 0.0)) {
+    return false;
+  }
+  magnitude = v;
+  return true;
+}
+
 }  // namespace
 
 std::u16string_view NegativeHemisphere(Axis axis) { return RulesFor(axis).negative; }
@@ -108,12 +118,9 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
     return ReadWholeNumber(texts.wholeDegrees, d) && d < rules.degreeLimit && d >= 0;
   };
   switch (format) {
-    case DisplayFormat::FormatDecimal: {
-      double v = 0.0;
-      valid = ReadDecimal(texts.decimalDegrees, v) && v <= rules.decimalLimit && v >= 0.0;
-      value = v;
+    case DisplayFormat::FormatDecimal:
+      valid = ReadDecimalDegrees(rules, texts.decimalDegrees, value);
       break;
-    }
     case DisplayFormat::FormatDegMin: {
       double dm = 0.0;
       valid = degreesValid() && ReadDecimal(texts.decimalMinutes, dm) && dm < 60.0 && dm >= 0.0;
@@ -138,6 +145,16 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
   }
   // The range tests above act on the magnitude; the sign comes last.
   angle = texts.hemisphere == rules.negative ? -value : value;
+  return true;
+}
+
+bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative,
+                               double& angle) {
+  double value = 0.0;
+  if (!ReadDecimalDegrees(RulesFor(axis), digits, value)) {
+    return false;
+  }
+  angle = negative ? -value : value;
   return true;
 }
 

@@ -67,6 +67,12 @@ double JoinDegMin(int degrees, double minutes);
 // text. False when the texts of format do not read or are out of range.
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle);
 
+// Reads decimal degrees as ParseAngle reads them in FormatDecimal, with the hemisphere
+// given as negative ("S"/"W") or not: the same checks give the same double, without
+// the six texts. False when digits does not read or is out of range.
+bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative,
+                               double& angle);
+
 // Writes angle (signed degrees) into all six texts. A remainder that would print as
 // sixty carries into the minutes and degrees, so every text written reads back in its
 // own format; at 90 (latitude) or 180 (longitude) whole degrees, which those formats

@@ -71,9 +71,12 @@ bool ToGridRef(FormFields& fields, DisplayFormat latitudeFormat, DisplayFormat l
                Datum datum, ConversionValues& values, CommandError& error) {
   double latitude = 0.0;
   double longitude = 0.0;
-  if (!ReadPosition(fields, latitudeFormat, longitudeFormat, latitude, longitude, error)) {
-    return false;
-  }
+  return ReadPosition(fields, latitudeFormat, longitudeFormat, latitude, longitude, error) &&
+         ToGridRefFromLatLong(fields, latitude, longitude, datum, values, error);
+}
+
+bool ToGridRefFromLatLong(FormFields& fields, double latitude, double longitude, Datum datum,
+                          ConversionValues& values, CommandError& error) {
   ConversionValues result;
   result.latitude = latitude;
   result.longitude = longitude;

@@ -60,6 +60,12 @@ bool ReadGridRef(FormFields& fields, double& easting, double& northing, CommandE
 bool ToGridRef(FormFields& fields, DisplayFormat latitudeFormat, DisplayFormat longitudeFormat,
                Datum datum, ConversionValues& values, CommandError& error);
 
+// The rest of "to grid ref" for a latitude and longitude (signed degrees) already
+// read: converts and writes gridLetters, gridEasting and gridNorthing, failing as
+// ToGridRef does.
+bool ToGridRefFromLatLong(FormFields& fields, double latitude, double longitude, Datum datum,
+                          ConversionValues& values, CommandError& error);
+
 // "to grid ref" as the form runs it: both angles in the form's display format, WGS84.
 bool ToGridRef(FormFields& fields, DisplayFormat format, CommandError& error);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "codec/angle_text.h"
 #include "form/entry_chars.h"
 #include "form/latlong_fields.h"
 
@@ -329,6 +330,61 @@ void FillAngle(const AngleWords* angle, const AxisFields& axis, FormFields& fiel
   }
 }
 
+void SkipBlanks(std::u16string_view text, std::size_t& i) {
+  while (i < text.size() && IsBlank(text[i])) {
+    ++i;
+  }
+}
+
+// A decimal with an optional sign from text[i] on, ending at a blank, a comma or the
+// end of the text ("-52.5", "+1", ".5"), read as the angle of axis; i moves past it.
+bool TakeSignedDecimal(std::u16string_view text, std::size_t& i, Axis axis, double& angle) {
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+  const std::size_t start = i;
+  while (i < text.size() && (IsDigit(text[i]) || text[i] == u'.')) {
+    ++i;
+  }
+  if (i < text.size() && !IsBlank(text[i]) && text[i] != u',') {
+    return false;
+  }
+  const std::u16string_view digits = text.substr(start, i - start);
+  return IsDecimal(digits) && ParseSignedDecimalDegrees(axis, digits, negative, angle);
+}
+
+// Two decimals, each with an optional sign, separated by blanks, a comma or both, with
+// blanks around them: read as the general reading reads them (each a decimal of its
+// axis, north or east unless negative) to the same doubles. False for any other text
+// and for one out of range, which the general reading then refuses in its own words.
+bool ReadDecimalPair(std::u16string_view text, double& latitude, double& longitude) {
+  std::size_t i = 0;
+  SkipBlanks(text, i);
+  double first = 0.0;
+  if (!TakeSignedDecimal(text, i, Axis::Latitude, first)) {
+    return false;
+  }
+  const std::size_t end = i;
+  SkipBlanks(text, i);
+  if (i < text.size() && text[i] == u',') {
+    ++i;
+    SkipBlanks(text, i);
+  }
+  double second = 0.0;
+  if (i == end || !TakeSignedDecimal(text, i, Axis::Longitude, second)) {
+    return false;
+  }
+  SkipBlanks(text, i);
+  if (i != text.size()) {
+    return false;
+  }
+  latitude = first;
+  longitude = second;
+  return true;
+}
+
 bool IsLatitudeLetter(char16_t c) { return c == u'N' || c == u'S'; }
 bool IsLongitudeLetter(char16_t c) { return c == u'E' || c == u'W'; }
 
@@ -359,6 +415,14 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
                        CommandError& error) {
   FormFields fields;
+  return ParsePositionText(text, fields, latitude, longitude, error);
+}
+
+bool ParsePositionText(std::u16string_view text, FormFields& fields, double& latitude,
+                       double& longitude, CommandError& error) {
+  if (ReadDecimalPair(text, latitude, longitude)) {
+    return true;
+  }
   DisplayFormat latitudeFormat{};
   DisplayFormat longitudeFormat{};
   PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);

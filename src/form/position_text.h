@@ -52,4 +52,11 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
                        CommandError& error);
 
+// As above, with the latitude and longitude fields of fields as working space: what
+// they hold afterwards is unspecified. Two bare decimals, the commonest text of all
+// ("52.65757 -0.1246", "52.65757,-0.1246"), are read without going through the
+// fields, to the same doubles.
+bool ParsePositionText(std::u16string_view text, FormFields& fields, double& latitude,
+                       double& longitude, CommandError& error);
+
 }  // namespace gridmere

@@ -8,10 +8,10 @@ namespace gridmere {
 
 bool PositionTextToGridRef(std::u16string_view text, Datum datum, int digits, FormFields& fields,
                            ConversionValues& values, CommandError& error) {
-  DisplayFormat latitudeFormat{};
-  DisplayFormat longitudeFormat{};
-  PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
-  if (!ToGridRef(fields, latitudeFormat, longitudeFormat, datum, values, error)) {
+  double latitude = 0.0;
+  double longitude = 0.0;
+  if (!ParsePositionText(text, fields, latitude, longitude, error) ||
+      !ToGridRefFromLatLong(fields, latitude, longitude, datum, values, error)) {
     return false;
   }
   if (digits != 0 &&

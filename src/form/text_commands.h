@@ -14,7 +14,8 @@
 
 namespace gridmere {
 
-// "to grid ref" on a position text (PositionTextToFields, then ToGridRef with datum).
+// "to grid ref" on a position text (ParsePositionText, then ToGridRefFromLatLong with
+// datum); the latitude and longitude fields are working space.
 // digits 0 gives the form's reference; 2, 4, 6, 8 or 10 give a reference of that many
 // digits in all, each half truncated from the position to the south-west corner of
 // its square (never cut from the rounded digits). On success the reference is in the

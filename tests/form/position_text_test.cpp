@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace gridmere {
@@ -212,6 +214,46 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
   ASSERT_TRUE(ParsePositionText(u"52.65798, 1.71604", latitude, longitude, error));
   EXPECT_EQ(latitude, 52.65798);
   EXPECT_EQ(longitude, 1.71604);
+}
+
+// Bare decimals are read without the fields; the answer, refusals included, is the
+// fields' own to the bit, sign of zero and digits beyond a double's precision too.
+TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
+  const char16_t* const texts[] = {
+      u"52.65757 -0.1246",  u"52.65757,-0.1246",   u" 52.65757 , -0.1246\t", u"-0 -0",
+      u"+52.5 +1",          u"52. .5",             u"-.5,-180",               u"90 180",
+      u"0.1 0.2",           u"52.12345678901234567890123 1.9999999999999999999",
+      u"90.0000001 1",      u"52.5 180.0000001",   u"52.5,,1.5",              u"52.5 1.5,",
+      u"52.5.1 1",          u"52.5 - 1",           u"+-52.5 1",               u"52.5",
+      u"52.5 1 2",          u"52.5\u00a01.5",
+  };
+  for (const char16_t* text : texts) {
+    FormFields fields;
+    DisplayFormat latitudeFormat{};
+    DisplayFormat longitudeFormat{};
+    PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
+    double fieldLatitude = 7.0;
+    double fieldLongitude = 7.0;
+    CommandError fieldError{};
+    const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
+                                         fieldLongitude, fieldError);
+    double latitude = 7.0;
+    double longitude = 7.0;
+    CommandError error{};
+    FormFields scratch;
+    ASSERT_EQ(ParsePositionText(text, scratch, latitude, longitude, error), fieldsRead)
+        << Narrow(text);
+    if (!fieldsRead) {
+      EXPECT_EQ(error, fieldError) << Narrow(text);
+      EXPECT_EQ(latitude, 7.0) << Narrow(text);
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(latitude), std::bit_cast<std::uint64_t>(fieldLatitude))
+        << Narrow(text);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(longitude),
+              std::bit_cast<std::uint64_t>(fieldLongitude))
+        << Narrow(text);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Fuzzes the readers of whole texts that every front end shares: any UTF-16 text as a
-// position and as a grid reference. They never crash or hang; a position that reads
-// is within range and, written back as the form writes it and joined as one notation,
+// position and as a grid reference. They never crash or hang; a position reads as the
+// fields it fills read, to the bit; a position that reads is within range and, written back as the form writes it and joined as one notation,
 // reads again to the same angles within the printed precision; a reference that reads
 // names a square on the grid, and the same square written back as a short reference
 // reads to the same corner. The same texts pasted into the form fill fields that fit
@@ -35,10 +35,24 @@ void CheckPosition(const std::u16string& text) {
   double latitude = 0.0;
   double longitude = 0.0;
   CommandError error{};
-  if (!ParsePositionText(text, latitude, longitude, error)) {
+  const bool read = ParsePositionText(text, latitude, longitude, error);
+  // The whole text read at once agrees with the form's checks on the fields it fills,
+  // to the bit (bare decimals take a shorter way).
+  double fieldLatitude = 0.0;
+  double fieldLongitude = 0.0;
+  CommandError fieldError{};
+  const bool fieldsRead =
+      ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude, fieldLongitude, fieldError);
+  Check(read == fieldsRead, "a position reads as its fields read");
+  if (!read) {
+    Check(error == fieldError, "a position is refused as its fields are");
     Check(!MessageText(error).empty(), "a refused position has a message");
     return;
   }
+  Check(std::signbit(latitude) == std::signbit(fieldLatitude) && latitude == fieldLatitude &&
+            std::signbit(longitude) == std::signbit(fieldLongitude) &&
+            longitude == fieldLongitude,
+        "a position reads to the angles of its fields");
   Check(std::isfinite(latitude) && std::fabs(latitude) <= 90.0, "a latitude read is in range");
   Check(std::isfinite(longitude) && std::fabs(longitude) <= 180.0, "a longitude read is in range");
 
