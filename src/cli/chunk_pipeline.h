@@ -65,13 +65,15 @@ BatchOutcome RunChunks(Source& source, int outputFd, const Config& config, unsig
 
 namespace chunk_pipeline_detail {
 
-// The calling thread reads chunks into a ring of slots and writes them out in order;
-// the workers convert them in the order they were read.
+// The calling thread reads chunks into a ring of slots; the workers convert them in
+// the order they were read, and the worker that converts the oldest chunk not yet
+// written writes it, and every converted chunk after it, in order. The calling thread
+// never waits on a write, and a chunk converted out of turn costs no one a wake-up.
 template <typename Worker, typename Config>
 class Pipeline {
  public:
-  Pipeline(const Config& config, unsigned jobs)
-      : config_(config), slots_(2 * static_cast<std::size_t>(jobs)) {
+  Pipeline(const Config& config, unsigned jobs, int outputFd)
+      : config_(config), outputFd_(outputFd), slots_(2 * static_cast<std::size_t>(jobs)) {
     workers_.reserve(jobs);
     try {
       for (unsigned i = 0; i < jobs; ++i) {
@@ -89,22 +91,22 @@ class Pipeline {
   ~Pipeline() { StopWorkers(); }
 
   template <typename Source>
-  BatchOutcome Run(Source& source, int outputFd) {
-    BatchOutcome outcome;
-    bool writing = true;
-    while (writing) {
-      if (filled_ - written_ == slots_.size()) {
-        writing = WriteNext(outputFd, outcome);
-        continue;
-      }
+  BatchOutcome Run(Source& source) {
+    for (;;) {
       // Before waiting for input that is slow to come (a person typing, a program
       // answering line by line), everything read so far is answered.
-      if (written_ < filled_ && !source.Ready()) {
-        while (writing && written_ < filled_) {
-          writing = WriteNext(outputFd, outcome);
+      const bool inputAtHand = source.Ready();
+      {
+        std::unique_lock lock(mutex_);
+        slotFree_.wait(lock, [&] {
+          return writeError_ != 0 ||
+                 (filled_ - written_ < slots_.size() && (inputAtHand || written_ == filled_));
+        });
+        if (writeError_ != 0) {
+          break;
         }
-        continue;
       }
+      // The slot is free: no worker touches it until filled_ counts it.
       Slot& slot = slots_[filled_ % slots_.size()];
       if (!source.Fill(slot.chunk)) {
         break;
@@ -115,14 +117,17 @@ class Pipeline {
       }
       workAvailable_.notify_one();
     }
-    while (writing && written_ < filled_) {
-      writing = WriteNext(outputFd, outcome);
-    }
-    return outcome;
+    std::unique_lock lock(mutex_);
+    slotFree_.wait(lock, [this] { return writeError_ != 0 || written_ == filled_; });
+    return BatchOutcome{failedLines_, 0, writeError_};
   }
 
  private:
-  struct Slot {
+  // Each slot on cache lines of its own: the string and vector headers of a chunk
+  // change with every record appended, and a thread filling one slot must not keep
+  // taking the line away from the thread at work on the next.
+  static constexpr std::size_t kCacheLine = 64;
+  struct alignas(kCacheLine) Slot {
     Chunk chunk;
     bool converted = false;
   };
@@ -152,36 +157,51 @@ class Pipeline {
       worker.Convert(slot.chunk);
       lock.lock();
       slot.converted = true;
-      chunkConverted_.notify_all();
+      WriteInOrder(lock);
     }
   }
 
-  // Waits for the oldest chunk not yet written and writes it; false when the write
-  // failed.
-  bool WriteNext(int outputFd, BatchOutcome& outcome) {
-    Slot& slot = slots_[written_ % slots_.size()];
-    {
-      std::unique_lock lock(mutex_);
-      chunkConverted_.wait(lock, [&slot] { return slot.converted; });
-      slot.converted = false;
+  // Called with the lock held. Unless another worker is writing (it then finds this
+  // chunk when its own write is done), writes each converted chunk that is next in
+  // order, without the lock during the write, and frees its slot. Stops at the first
+  // failed write.
+  void WriteInOrder(std::unique_lock<std::mutex>& lock) {
+    if (writing_) {
+      return;
     }
-    ++written_;
-    outcome.failedLines += slot.chunk.failedRecords;
-    return WriteAll(outputFd, slot.chunk.output, outcome.writeError);
+    writing_ = true;
+    while (writeError_ == 0 && written_ < filled_ && slots_[written_ % slots_.size()].converted) {
+      Slot& slot = slots_[written_ % slots_.size()];
+      lock.unlock();
+      int error = 0;
+      const bool written = WriteAll(outputFd_, slot.chunk.output, error);
+      lock.lock();
+      failedLines_ += slot.chunk.failedRecords;
+      slot.converted = false;
+      ++written_;
+      if (!written) {
+        writeError_ = error;
+      }
+      slotFree_.notify_one();
+    }
+    writing_ = false;
   }
 
   const Config config_;
+  const int outputFd_;
   std::vector<Slot> slots_;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable workAvailable_;
-  std::condition_variable chunkConverted_;
-  // Chunks counted from the start: read into slots, taken by a worker, written. Only
-  // the calling thread changes filled_ and written_; filled_ and taken_ change under
-  // the lock.
+  std::condition_variable slotFree_;  // a chunk written, or a write failed
+  // Under the lock. Chunks counted from the start: read into slots (only the calling
+  // thread counts them), taken by a worker, written.
   std::size_t filled_ = 0;
   std::size_t taken_ = 0;
   std::size_t written_ = 0;
+  bool writing_ = false;  // a worker is writing chunks out
+  std::size_t failedLines_ = 0;
+  int writeError_ = 0;
   bool finished_ = false;
 };
 
@@ -190,8 +210,8 @@ class Pipeline {
 template <typename Worker, typename Config, typename Source>
 BatchOutcome RunChunks(Source& source, int outputFd, const Config& config, unsigned jobs) {
   if (jobs > 1) {
-    chunk_pipeline_detail::Pipeline<Worker, Config> pipeline(config, jobs);
-    return pipeline.Run(source, outputFd);
+    chunk_pipeline_detail::Pipeline<Worker, Config> pipeline(config, jobs, outputFd);
+    return pipeline.Run(source);
   }
   BatchOutcome outcome;
   Worker worker(config);

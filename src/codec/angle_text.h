@@ -70,8 +70,7 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
 // Reads decimal degrees as ParseAngle reads them in FormatDecimal, with the hemisphere
 // given as negative ("S"/"W") or not: the same checks give the same double, without
 // the six texts. False when digits does not read or is out of range.
-bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative,
-                               double& angle);
+bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative, double& angle);
 
 // Writes angle (signed degrees) into all six texts. A remainder that would print as
 // sixty carries into the minutes and degrees, so every text written reads back in its

@@ -220,12 +220,26 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
 // fields' own to the bit, sign of zero and digits beyond a double's precision too.
 TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
   const char16_t* const texts[] = {
-      u"52.65757 -0.1246",  u"52.65757,-0.1246",   u" 52.65757 , -0.1246\t", u"-0 -0",
-      u"+52.5 +1",          u"52. .5",             u"-.5,-180",               u"90 180",
-      u"0.1 0.2",           u"52.12345678901234567890123 1.9999999999999999999",
-      u"90.0000001 1",      u"52.5 180.0000001",   u"52.5,,1.5",              u"52.5 1.5,",
-      u"52.5.1 1",          u"52.5 - 1",           u"+-52.5 1",               u"52.5",
-      u"52.5 1 2",          u"52.5\u00a01.5",
+      u"52.65757 -0.1246",
+      u"52.65757,-0.1246",
+      u" 52.65757 , -0.1246\t",
+      u"-0 -0",
+      u"+52.5 +1",
+      u"52. .5",
+      u"-.5,-180",
+      u"90 180",
+      u"0.1 0.2",
+      u"52.12345678901234567890123 1.9999999999999999999",
+      u"90.0000001 1",
+      u"52.5 180.0000001",
+      u"52.5,,1.5",
+      u"52.5 1.5,",
+      u"52.5.1 1",
+      u"52.5 - 1",
+      u"+-52.5 1",
+      u"52.5",
+      u"52.5 1 2",
+      u"52.5\u00a01.5",
   };
   for (const char16_t* text : texts) {
     FormFields fields;
@@ -250,8 +264,7 @@ TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
     }
     EXPECT_EQ(std::bit_cast<std::uint64_t>(latitude), std::bit_cast<std::uint64_t>(fieldLatitude))
         << Narrow(text);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(longitude),
-              std::bit_cast<std::uint64_t>(fieldLongitude))
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(longitude), std::bit_cast<std::uint64_t>(fieldLongitude))
         << Narrow(text);
   }
 }

@@ -1,10 +1,10 @@
 // Fuzzes the readers of whole texts that every front end shares: any UTF-16 text as a
 // position and as a grid reference. They never crash or hang; a position reads as the
-// fields it fills read, to the bit; a position that reads is within range and, written back as the form writes it and joined as one notation,
-// reads again to the same angles within the printed precision; a reference that reads
-// names a square on the grid, and the same square written back as a short reference
-// reads to the same corner. The same texts pasted into the form fill fields that fit
-// their lengths and read as the texts did.
+// fields it fills read, to the bit; a position that reads is within range and, written back as the
+// form writes it and joined as one notation, reads again to the same angles within the printed
+// precision; a reference that reads names a square on the grid, and the same square written back as
+// a short reference reads to the same corner. The same texts pasted into the form fill fields that
+// fit their lengths and read as the texts did.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -41,8 +41,8 @@ void CheckPosition(const std::u16string& text) {
   double fieldLatitude = 0.0;
   double fieldLongitude = 0.0;
   CommandError fieldError{};
-  const bool fieldsRead =
-      ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude, fieldLongitude, fieldError);
+  const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
+                                       fieldLongitude, fieldError);
   Check(read == fieldsRead, "a position reads as its fields read");
   if (!read) {
     Check(error == fieldError, "a position is refused as its fields are");
@@ -50,8 +50,7 @@ void CheckPosition(const std::u16string& text) {
     return;
   }
   Check(std::signbit(latitude) == std::signbit(fieldLatitude) && latitude == fieldLatitude &&
-            std::signbit(longitude) == std::signbit(fieldLongitude) &&
-            longitude == fieldLongitude,
+            std::signbit(longitude) == std::signbit(fieldLongitude) && longitude == fieldLongitude,
         "a position reads to the angles of its fields");
   Check(std::isfinite(latitude) && std::fabs(latitude) <= 90.0, "a latitude read is in range");
   Check(std::isfinite(longitude) && std::fabs(longitude) <= 180.0, "a longitude read is in range");
