@@ -70,14 +70,8 @@ bool ReadDecimal(std::u16string_view text, double& value) {
   return IsPlainNumber(text, true) && ScanReal(text, value);
 }
 
-// The magnitude of decimal degrees, within the axis's range.
-bool ReadDecimalDegrees(const AxisRules& rules, std::u16string_view text, double& magnitude) {
-  double v = 0.0;
-  if (!(ReadDecimal(text, v) && v <= rules.decimalLimit && v >= 0.0)) {
-    return false;
-  }
-  magnitude = v;
-  return true;
+bool InDecimalRange(const AxisRules& rules, double degrees) {
+  return degrees <= rules.decimalLimit && degrees >= 0.0;
 }
 
 }  // namespace
@@ -118,9 +112,12 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
     return ReadWholeNumber(texts.wholeDegrees, d) && d < rules.degreeLimit && d >= 0;
   };
   switch (format) {
-    case DisplayFormat::FormatDecimal:
-      valid = ReadDecimalDegrees(rules, texts.decimalDegrees, value);
+    case DisplayFormat::FormatDecimal: {
+      double v = 0.0;
+      valid = ReadDecimal(texts.decimalDegrees, v) && InDecimalRange(rules, v);
+      value = v;
       break;
+    }
     case DisplayFormat::FormatDegMin: {
       double dm = 0.0;
       valid = degreesValid() && ReadDecimal(texts.decimalMinutes, dm) && dm < 60.0 && dm >= 0.0;
@@ -151,7 +148,7 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
 bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative,
                                double& angle) {
   double value = 0.0;
-  if (!ReadDecimalDegrees(RulesFor(axis), digits, value)) {
+  if (!(ScanDecimal(digits, value) && InDecimalRange(RulesFor(axis), value))) {
     return false;
   }
   angle = negative ? -value : value;

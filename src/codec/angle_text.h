@@ -67,9 +67,10 @@ double JoinDegMin(int degrees, double minutes);
 // text. False when the texts of format do not read or are out of range.
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle);
 
-// Reads decimal degrees as ParseAngle reads them in FormatDecimal, with the hemisphere
-// given as negative ("S"/"W") or not: the same checks give the same double, without
-// the six texts. False when digits does not read or is out of range.
+// Reads digits (decimal digits with at most one point, nothing else) as ParseAngle
+// reads decimal degrees, with the hemisphere given as negative ("S"/"W") or not: the
+// same checks give the same double, without the six texts. False when digits is no
+// such text or is out of range.
 bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative, double& angle);
 
 // Writes angle (signed degrees) into all six texts. A remainder that would print as

@@ -177,7 +177,7 @@ bool ReadPlainDecimal(std::u16string_view text, const NumberSpan& span, double& 
   bool point = false;
   for (; i < span.end; ++i) {
     const char16_t c = text[i];
-    if (c == u'.') {
+    if (c == u'.' && !point) {
       point = true;
       continue;
     }
@@ -271,6 +271,28 @@ bool ScanReal(std::u16string_view text, double& value) {
 #else
   return ConvertWithLibrary(chars, value);
 #endif
+}
+
+bool ScanDecimal(std::u16string_view text, double& value) {
+  if (text.empty() || text.front() == u'+' || text.front() == u'-') {
+    return false;
+  }
+  if (ReadPlainDecimal(text, NumberSpan{0, text.size()}, value)) {
+    return true;
+  }
+  // More than 15 digits, or not a decimal at all.
+  bool point = false;
+  bool digit = false;
+  for (const char16_t c : text) {
+    if (IsDigitUnit(c)) {
+      digit = true;
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit && ScanReal(text, value);
 }
 
 }  // namespace gridmere

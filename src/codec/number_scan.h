@@ -25,4 +25,9 @@ bool ScanWholeNumber(std::u16string_view text, long long& value);
 // untouched otherwise.
 bool ScanReal(std::u16string_view text, double& value);
 
+// Reads text that is decimal digits with at most one point among them and nothing
+// else ("52.5", "52.", ".5"): the double ScanReal gives for it, in one pass where it
+// has at most 15 digits. False, value untouched, for any other text.
+bool ScanDecimal(std::u16string_view text, double& value);
+
 }  // namespace gridmere

@@ -351,8 +351,7 @@ bool TakeSignedDecimal(std::u16string_view text, std::size_t& i, Axis axis, doub
   if (i < text.size() && !IsBlank(text[i]) && text[i] != u',') {
     return false;
   }
-  const std::u16string_view digits = text.substr(start, i - start);
-  return IsDecimal(digits) && ParseSignedDecimalDegrees(axis, digits, negative, angle);
+  return ParseSignedDecimalDegrees(axis, text.substr(start, i - start), negative, angle);
 }
 
 // Two decimals, each with an optional sign, separated by blanks, a comma or both, with

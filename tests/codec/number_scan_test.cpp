@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace gridmere {
@@ -69,6 +71,36 @@ TEST(ScanReal, ReadsLikeRealScan) {
   EXPECT_TRUE(std::isnan(v));
   ASSERT_TRUE(ScanReal(u"inf", v));
   EXPECT_TRUE(std::isinf(v));
+}
+
+// A bare decimal reads to ScanReal's double, with more digits than the one-pass
+// reading takes too; anything else that ScanReal would take a prefix of is refused.
+TEST(ScanDecimal, ReadsBareDecimalsAsRealScanDoes) {
+  const char16_t* const decimals[] = {
+      u"52.5",
+      u"52.",
+      u".5",
+      u"0",
+      u"180",
+      u"0.1",
+      u"123456789012345",
+      u"1234567890.123456",
+      u"52.12345678901234567890123",
+      u"00000000000000000052.5",
+  };
+  for (const char16_t* text : decimals) {
+    double expected = 0.0;
+    double value = -99.0;
+    ASSERT_TRUE(ScanReal(text, expected));
+    ASSERT_TRUE(ScanDecimal(text, value)) << std::u16string_view(text).size();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected));
+  }
+  for (const char16_t* text : {u"", u".", u"+1", u"-1", u" 1", u"1 ", u"1.2.3", u"1e3", u"0x10",
+                               u"1,5", u"inf", u"12345678901234567.8.9"}) {
+    double value = -99.0;
+    EXPECT_FALSE(ScanDecimal(text, value));
+    EXPECT_EQ(value, -99.0);
+  }
 }
 
 }  // namespace
