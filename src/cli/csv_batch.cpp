@@ -28,6 +28,12 @@ constexpr std::size_t kReadSize = 64 * std::size_t{1024};
 constexpr std::size_t kParseSlice = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Whether field begins or ends with a space, which a field written unquoted would lose
+// to many readers.
+bool HasEdgeSpace(std::string_view field) {
+  return !field.empty() && (field.front() == ' ' || field.back() == ' ');
+}
+
 // libcsv's states at the start of a row and after a quote inside a quoted field, where
 // the quote is held in its entry until the next byte tells whether it closes the field.
 constexpr int kRowNotBegun = 0;
@@ -134,7 +140,8 @@ class CsvSource {
 
   // Takes line (without its LF) as a row split at its commas, which is how libcsv reads
   // it when a row starts there and it is not empty and holds no quote and no CR but a
-  // last one; false, taking nothing, for any other line.
+  // last one; false, taking nothing, for any other line. The row keeps the line as
+  // read, its commas included.
   bool SplitPlainRow(std::string_view line) {
     if (!splitPlainRows_ || parser_.pstate != kRowNotBegun) {
       return false;
@@ -146,14 +153,21 @@ class CsvSource {
         line.find('\r') != std::string_view::npos) {
       return false;
     }
-    for (std::size_t comma = line.find(',');; comma = line.find(',')) {
-      AddField(line.substr(0, comma));
-      if (comma == std::string_view::npos) {
+    Chunk& chunk = *target_;
+    const std::size_t offset = chunk.text.size();
+    chunk.text += line;
+    Record row{{offset, line.size()}, chunk.fields.size(), 0, false, true};
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = std::min(line.find(',', from), line.size());
+      row.asWritten = row.asWritten && !HasEdgeSpace(line.substr(from, comma - from));
+      chunk.fields.push_back(TextSpan{offset + from, comma - from});
+      ++row.fieldCount;
+      if (comma == line.size()) {
         break;
       }
-      line.remove_prefix(comma + 1);
+      from = comma + 1;
     }
-    EndRow();
+    chunk.records.push_back(row);
     return true;
   }
 
@@ -189,7 +203,7 @@ class CsvSource {
     Chunk& chunk = *target_;
     const std::size_t offset = chunk.text.size();
     chunk.records.push_back(
-        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false});
+        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false, false});
     for (const TextSpan& field : rowFields_) {
       chunk.fields.push_back(TextSpan{offset + field.offset, field.size});
     }
@@ -216,10 +230,10 @@ class CsvSource {
 };
 
 // A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a
-// comma, a quote or a line break, or begins or ends with a space.
+// comma, a quote or a line break, or has an edge space.
 void AppendCsvField(std::string_view field, std::string& out) {
   // One pass over the field; find_first_of would search the four characters at each.
-  bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
+  bool quote = HasEdgeSpace(field);
   for (std::size_t i = 0; i < field.size() && !quote; ++i) {
     const char c = field[i];
     quote = c == ',' || c == '"' || c == '\r' || c == '\n';
@@ -259,9 +273,13 @@ class CsvWorker {
         const TextSpan& span = chunk.fields[record.firstField + column];
         return text.substr(span.offset, span.size);
       };
-      for (std::size_t i = 0; i < record.fieldCount; ++i) {
-        AppendCsvField(field(i), chunk.output);
-        chunk.output.push_back(',');
+      if (record.asWritten) {
+        chunk.output.append(text.substr(record.text.offset, record.text.size)).push_back(',');
+      } else {
+        for (std::size_t i = 0; i < record.fieldCount; ++i) {
+          AppendCsvField(field(i), chunk.output);
+          chunk.output.push_back(',');
+        }
       }
       if (!ConvertRow(record, field, chunk.output)) {
         ++chunk.failedRecords;
