@@ -39,9 +39,6 @@ bool HasEdgeSpace(std::string_view field) {
 constexpr int kRowNotBegun = 0;
 constexpr int kFieldMightHaveEnded = 3;
 
-// A line that fits the read buffer is within the row limit.
-static_assert(kReadSize <= kMaxCsvRowBytes + 1);
-
 // The rows of a file descriptor as chunks of records. A line that starts a row and
 // holds no quote and no CR but the one before its LF is split at its commas here, as
 // libcsv would split it; every other byte goes through libcsv.

@@ -649,8 +649,8 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   const Shape shapes[] = {
       {",note," + ref + "\n", ",note," + ref + converted},
       {",," + ref + "\r\n", ",," + ref + converted},
-      {",\"two\nlines, and a comma\"," + ref + "\n",
-       ",\"two\nlines, and a comma\"," + ref + converted},
+      {",\"three\nlines, a plain one\nbetween\"," + ref + "\n",
+       ",\"three\nlines, a plain one\nbetween\"," + ref + converted},
       {"\r\n\n\n", ""},
       {",\"say \"\"hi\"\"\",\"" + ref + "\"\r\n", ",\"say \"\"hi\"\"\"," + ref + converted},
       {", spaced ," + ref + "\n", ",\" spaced \"," + ref + converted},
