@@ -23,10 +23,10 @@ class LineSource {
       const LineReader::Status status = reader_.Next(line, mayWait);
       mayWait = false;
       if (status == LineReader::Status::Line) {
-        chunk.records.push_back(Record{{chunk.text.size(), line.size()}, 0, 0, false});
+        chunk.records.push_back(Record{{chunk.text.size(), line.size()}, 0, 0, false, false});
         chunk.text.append(line);
       } else if (status == LineReader::Status::TooLong) {
-        chunk.records.push_back(Record{{0, 0}, 0, 0, true});
+        chunk.records.push_back(Record{{0, 0}, 0, 0, true, false});
       } else {
         break;
       }

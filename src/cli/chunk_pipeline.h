@@ -26,10 +26,11 @@ struct TextSpan {
 };
 
 struct Record {
-  TextSpan text;           // a line: the whole line; a row: all its fields' bytes
+  TextSpan text;  // a line: the whole line; a row: its line as read, or all its fields' bytes
   std::size_t firstField;  // a row: its first entry in Chunk::fields
   std::size_t fieldCount;  // a row: how many fields it has
   bool tooLong;            // a line longer than kMaxLineBytes, skipped
+  bool asWritten;          // a row: text is its line as read, which is how it is written
 };
 
 // Records of input and, once converted, their output.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -27,10 +28,24 @@ constexpr std::size_t kReadSize = 64 * std::size_t{1024};
 constexpr std::size_t kParseSlice = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The rows of a file descriptor as chunks of records, through libcsv.
+// Whether field begins or ends with a space, which a field written unquoted would lose
+// to many readers.
+bool HasEdgeSpace(std::string_view field) {
+  return !field.empty() && (field.front() == ' ' || field.back() == ' ');
+}
+
+// libcsv's states at the start of a row and after a quote inside a quoted field, where
+// the quote is held in its entry until the next byte tells whether it closes the field.
+constexpr int kRowNotBegun = 0;
+constexpr int kFieldMightHaveEnded = 3;
+
+// The rows of a file descriptor as chunks of records. A line that starts a row and
+// holds no quote and no CR but the one before its LF is split at its commas here, as
+// libcsv would split it; every other byte goes through libcsv.
 class CsvSource {
  public:
-  explicit CsvSource(int fd) : fd_(fd), buffer_(kReadSize) {
+  CsvSource(int fd, CsvParsing parsing)
+      : fd_(fd), splitPlainRows_(parsing == CsvParsing::SplitPlainRows), buffer_(kReadSize) {
     if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
       fault_ = "cannot start the CSV reader";
       ended_ = finished_ = true;
@@ -88,17 +103,69 @@ class CsvSource {
     firstRead_ = false;
   }
 
+  // The bytes of the fields of the row in progress.
+  std::size_t PendingBytes() const {
+    return rowText_.size() + parser_.entry_pos - (parser_.pstate == kFieldMightHaveEnded ? 1 : 0);
+  }
+
+  // The rest of the line at begin_, or of it as much as a slice holds. A slice never
+  // takes the row in progress more than one byte past its limit, so that a longer row
+  // is caught at that byte wherever the slices fall.
   void Parse() {
-    const std::size_t size = std::min(kParseSlice, end_ - begin_);
-    const std::size_t parsed = csv_parse(&parser_, buffer_.data() + begin_, size,
-                                         &CsvSource::OnField, &CsvSource::OnRow, this);
+    const std::size_t size =
+        std::min({kParseSlice, end_ - begin_, kMaxCsvRowBytes + 1 - PendingBytes()});
+    const char* const start = buffer_.data() + begin_;
+    const void* const lineFeed = std::memchr(start, '\n', size);
+    const std::size_t length =
+        lineFeed == nullptr
+            ? size
+            : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
+    begin_ += length;
+    if (lineFeed != nullptr && SplitPlainRow(std::string_view(start, length - 1))) {
+      offset_ += length;
+      return;
+    }
+    const std::size_t parsed =
+        csv_parse(&parser_, start, length, &CsvSource::OnField, &CsvSource::OnRow, this);
     offset_ += parsed;
-    begin_ += size;
-    if (parsed != size) {
+    if (parsed != length) {
       Fail(std::string("the CSV input is not well-formed near byte ") + std::to_string(offset_));
-    } else if (rowText_.size() + parser_.entry_pos > kMaxCsvRowBytes) {
+    } else if (PendingBytes() > kMaxCsvRowBytes) {
       Fail("a CSV row is longer than " + std::to_string(kMaxCsvRowBytes) + " bytes");
     }
+  }
+
+  // Takes line (without its LF) as a row split at its commas, which is how libcsv reads
+  // it when a row starts there and it is not empty and holds no quote and no CR but a
+  // last one; false, taking nothing, for any other line. The row keeps the line as
+  // read, its commas included.
+  bool SplitPlainRow(std::string_view line) {
+    if (!splitPlainRows_ || parser_.pstate != kRowNotBegun) {
+      return false;
+    }
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (line.empty() || line.find('"') != std::string_view::npos ||
+        line.find('\r') != std::string_view::npos) {
+      return false;
+    }
+    Chunk& chunk = *target_;
+    const std::size_t offset = chunk.text.size();
+    chunk.text += line;
+    Record row{{offset, line.size()}, chunk.fields.size(), 0, false, true};
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = std::min(line.find(',', from), line.size());
+      row.asWritten = row.asWritten && !HasEdgeSpace(line.substr(from, comma - from));
+      chunk.fields.push_back(TextSpan{offset + from, comma - from});
+      ++row.fieldCount;
+      if (comma == line.size()) {
+        break;
+      }
+      from = comma + 1;
+    }
+    chunk.records.push_back(row);
+    return true;
   }
 
   // The end of the input: the last row may lack its line break.
@@ -119,28 +186,31 @@ class CsvSource {
   }
 
   static void OnField(void* data, std::size_t size, void* self) {
-    auto& source = *static_cast<CsvSource*>(self);
-    source.rowFields_.push_back(TextSpan{source.rowText_.size(), size});
-    if (size > 0) {
-      source.rowText_.append(static_cast<const char*>(data), size);
-    }
+    static_cast<CsvSource*>(self)->AddField(std::string_view(static_cast<const char*>(data), size));
   }
 
-  static void OnRow(int /*terminator*/, void* self) {
-    auto& source = *static_cast<CsvSource*>(self);
-    Chunk& chunk = *source.target_;
+  static void OnRow(int /*terminator*/, void* self) { static_cast<CsvSource*>(self)->EndRow(); }
+
+  void AddField(std::string_view field) {
+    rowFields_.push_back(TextSpan{rowText_.size(), field.size()});
+    rowText_ += field;
+  }
+
+  void EndRow() {
+    Chunk& chunk = *target_;
     const std::size_t offset = chunk.text.size();
-    chunk.records.push_back(Record{
-        {offset, source.rowText_.size()}, chunk.fields.size(), source.rowFields_.size(), false});
-    for (const TextSpan& field : source.rowFields_) {
+    chunk.records.push_back(
+        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false, false});
+    for (const TextSpan& field : rowFields_) {
       chunk.fields.push_back(TextSpan{offset + field.offset, field.size});
     }
-    chunk.text += source.rowText_;
-    source.rowText_.clear();
-    source.rowFields_.clear();
+    chunk.text += rowText_;
+    rowText_.clear();
+    rowFields_.clear();
   }
 
   int fd_;
+  bool splitPlainRows_;
   csv_parser parser_{};
   std::vector<char> buffer_;
   std::size_t begin_ = 0;   // first byte not yet parsed
@@ -157,10 +227,10 @@ class CsvSource {
 };
 
 // A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a
-// comma, a quote or a line break, or begins or ends with a space.
+// comma, a quote or a line break, or has an edge space.
 void AppendCsvField(std::string_view field, std::string& out) {
   // One pass over the field; find_first_of would search the four characters at each.
-  bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
+  bool quote = HasEdgeSpace(field);
   for (std::size_t i = 0; i < field.size() && !quote; ++i) {
     const char c = field[i];
     quote = c == ',' || c == '"' || c == '\r' || c == '\n';
@@ -200,9 +270,13 @@ class CsvWorker {
         const TextSpan& span = chunk.fields[record.firstField + column];
         return text.substr(span.offset, span.size);
       };
-      for (std::size_t i = 0; i < record.fieldCount; ++i) {
-        AppendCsvField(field(i), chunk.output);
-        chunk.output.push_back(',');
+      if (record.asWritten) {
+        chunk.output.append(text.substr(record.text.offset, record.text.size)).push_back(',');
+      } else {
+        for (std::size_t i = 0; i < record.fieldCount; ++i) {
+          AppendCsvField(field(i), chunk.output);
+          chunk.output.push_back(',');
+        }
       }
       if (!ConvertRow(record, field, chunk.output)) {
         ++chunk.failedRecords;
@@ -287,9 +361,9 @@ bool FindColumn(const Chunk& header, const std::string& name, std::size_t& colum
 }  // namespace
 
 CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
-                  const CsvColumns& columns, unsigned jobs) {
+                  const CsvColumns& columns, unsigned jobs, CsvParsing parsing) {
   CsvOutcome outcome;
-  CsvSource source(inputFd);
+  CsvSource source(inputFd, parsing);
   Chunk header;
   // The header is the first row; with no row at all there is nothing to write.
   if (!source.Fill(header)) {

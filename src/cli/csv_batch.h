@@ -23,6 +23,10 @@ struct CsvColumns {
 // The longest row kept, in bytes of its fields: a longer one ends the input.
 inline constexpr std::size_t kMaxCsvRowBytes = 64 * std::size_t{1024};
 
+// How rows are read: plain lines split by the reader itself and the rest by libcsv, or
+// every byte by libcsv. The rows read are the same.
+enum class CsvParsing { SplitPlainRows, LibcsvOnly };
+
 struct CsvOutcome {
   BatchOutcome batch;
   std::string fault;        // why the input ended early or was refused, else empty
@@ -34,6 +38,7 @@ struct CsvOutcome {
 // (to-latlong) and error added, every other row with their values, the error column
 // empty on success. Rows end in CRLF.
 CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
-                  const CsvColumns& columns, unsigned jobs);
+                  const CsvColumns& columns, unsigned jobs,
+                  CsvParsing parsing = CsvParsing::SplitPlainRows);
 
 }  // namespace gridmere

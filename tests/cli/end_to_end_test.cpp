@@ -636,4 +636,53 @@ TEST(CliEndToEnd, CsvJobsKeepTheOrderOfALargeFile) {
   EXPECT_EQ(huge.err, "error: a CSV row is longer than 65536 bytes\n");
 }
 
+// Plain rows and every other shape mixed, in a file of many read buffers, so that the
+// buffer ends fall in every shape; the rows come out as read, whatever their shape.
+TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
+  const std::string ref = "TG 51409 13177";
+  const std::string converted = ",52:39:28.716N,001:42:57.738E,651409,313177,\r\n";
+  struct Shape {
+    std::string in;   // the line, after the id when a row comes out
+    std::string out;  // the row written, after the id; empty for none
+  };
+  const std::string longField(5000, 'x');  // longer than a parser slice
+  const Shape shapes[] = {
+      {",note," + ref + "\n", ",note," + ref + converted},
+      {",," + ref + "\r\n", ",," + ref + converted},
+      {",\"three\nlines, a plain one\nbetween\"," + ref + "\n",
+       ",\"three\nlines, a plain one\nbetween\"," + ref + converted},
+      {"\r\n\n\n", ""},
+      {",\"say \"\"hi\"\"\",\"" + ref + "\"\r\n", ",\"say \"\"hi\"\"\"," + ref + converted},
+      {", spaced ," + ref + "\n", ",\" spaced \"," + ref + converted},
+      {"\n", ",,,,,Row has no field in column 3\r\n"},
+      {"," + longField + "," + ref + "\n", "," + longField + "," + ref + converted},
+      {",\"\r\n\"," + ref + "\r\n", ",\"\r\n\"," + ref + converted},
+  };
+  std::string input = "\xEF\xBB\xBFid,note,ref\n";
+  std::string expected = "id,note,ref,latitude,longitude,easting,northing,error\r\n";
+  std::size_t failed = 0;
+  for (int i = 0; input.size() < 400000; ++i) {
+    const Shape& shape = shapes[static_cast<std::size_t>(i * 7 + i / 9) % std::size(shapes)];
+    const std::string id = std::to_string(i);
+    input += shape.out.empty() ? shape.in : id + shape.in;
+    expected += shape.out.empty() ? "" : id + shape.out;
+    failed += shape.out.find(",Row has") != std::string::npos ? 1 : 0;
+  }
+  input += "last,," + ref;
+  expected += "last,," + ref + converted;
+  const Outcome outcome = RunCli({"--csv", "--ref", "ref", "to-latlong"}, input);
+  EXPECT_EQ(outcome.status, failed > 0 ? kFailed : kOk) << outcome.err;
+  EXPECT_EQ(outcome.out, expected);
+
+  // A row of as many bytes as are kept comes out; one of a byte more ends the input.
+  const std::string kept(65536 - ref.size(), 'k');
+  const Outcome limit = RunCli({"--csv", "--ref", "ref", "to-latlong"},
+                               "id,ref\n" + kept + "," + ref + "\n\"" + kept + "\",\"" + ref +
+                                   "\"\nk" + kept + "," + ref + "\n1," + ref + "\n");
+  EXPECT_EQ(limit.status, kFailed);
+  EXPECT_EQ(limit.out, "id,ref,latitude,longitude,easting,northing,error\r\n" + kept + "," + ref +
+                           converted + kept + "," + ref + converted);
+  EXPECT_EQ(limit.err, "error: a CSV row is longer than 65536 bytes\n");
+}
+
 }  // namespace

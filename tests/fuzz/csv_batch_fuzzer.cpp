@@ -1,7 +1,8 @@
 // Fuzzes the CSV mode: any bytes as a CSV file through the reader, the conversions and
 // the writer, in both directions. It never crashes, hangs or leaks; what it writes is
 // CSV again, and each row written holds the fields of the row read at its place,
-// followed by the new columns, so that no row is lost, split, merged or changed.
+// followed by the new columns, so that no row is lost, split, merged or changed; and
+// it is the same when libcsv reads every row.
 #include <csv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -79,12 +80,22 @@ void CheckRun(std::string_view input, Direction direction) {
   } else {
     columns.reference = "1";
   }
-  const int in = FileHolding(input);
-  const int out = memfd_create("out", 0);
-  const CsvOutcome outcome = RunCsv(in, out, settings, columns, 1);
-  const std::string written = ContentsOf(out);
-  close(in);
-  close(out);
+  const auto run = [&](CsvParsing parsing, std::string& written) {
+    const int in = FileHolding(input);
+    const int out = memfd_create("out", 0);
+    const CsvOutcome outcome = RunCsv(in, out, settings, columns, 1, parsing);
+    written = ContentsOf(out);
+    close(in);
+    close(out);
+    return outcome;
+  };
+  std::string written;
+  std::string byLibcsv;
+  const CsvOutcome outcome = run(CsvParsing::SplitPlainRows, written);
+  const CsvOutcome libcsvOutcome = run(CsvParsing::LibcsvOnly, byLibcsv);
+  Check(written == byLibcsv && outcome.fault == libcsvOutcome.fault &&
+            outcome.batch.failedLines == libcsvOutcome.batch.failedLines,
+        "plain rows split without libcsv come out as libcsv reads them");
   if (outcome.usageFault) {
     return;
   }
