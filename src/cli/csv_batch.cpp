@@ -103,9 +103,11 @@ class CsvSource {
     firstRead_ = false;
   }
 
-  // The bytes of the fields of the row in progress.
+  // The bytes of the row in progress: its fields and the comma after each field ended,
+  // so that a row of commas alone is bounded as well.
   std::size_t PendingBytes() const {
-    return rowText_.size() + parser_.entry_pos - (parser_.pstate == kFieldMightHaveEnded ? 1 : 0);
+    return rowText_.size() + rowFields_.size() + parser_.entry_pos -
+           (parser_.pstate == kFieldMightHaveEnded ? 1 : 0);
   }
 
   // The rest of the line at begin_, or of it as much as a slice holds. A slice never

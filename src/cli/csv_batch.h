@@ -20,7 +20,8 @@ struct CsvColumns {
   std::string northing;
 };
 
-// The longest row kept, in bytes of its fields: a longer one ends the input.
+// The longest row kept, in bytes of its fields and the commas between them: a longer
+// one ends the input.
 inline constexpr std::size_t kMaxCsvRowBytes = 64 * std::size_t{1024};
 
 // How rows are read: plain lines split by the reader itself and the rest by libcsv, or

@@ -674,8 +674,9 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   EXPECT_EQ(outcome.status, failed > 0 ? kFailed : kOk) << outcome.err;
   EXPECT_EQ(outcome.out, expected);
 
-  // A row of as many bytes as are kept comes out; one of a byte more ends the input.
-  const std::string kept(65536 - ref.size(), 'k');
+  // A row of as many bytes as are kept (its fields and its comma) comes out; one of a
+  // byte more ends the input, and so does a row of commas alone.
+  const std::string kept(65536 - 1 - ref.size(), 'k');
   const Outcome limit = RunCli({"--csv", "--ref", "ref", "to-latlong"},
                                "id,ref\n" + kept + "," + ref + "\n\"" + kept + "\",\"" + ref +
                                    "\"\nk" + kept + "," + ref + "\n1," + ref + "\n");
@@ -683,6 +684,10 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   EXPECT_EQ(limit.out, "id,ref,latitude,longitude,easting,northing,error\r\n" + kept + "," + ref +
                            converted + kept + "," + ref + converted);
   EXPECT_EQ(limit.err, "error: a CSV row is longer than 65536 bytes\n");
+  const Outcome commas = RunCli({"--csv", "--ref", "ref", "to-latlong"},
+                                "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n");
+  EXPECT_EQ(commas.status, kFailed);
+  EXPECT_EQ(commas.err, "error: a CSV row is longer than 65536 bytes\n");
 }
 
 }  // namespace
