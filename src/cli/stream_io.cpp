@@ -39,7 +39,9 @@ bool LineBlockReader::Next(std::string& block) {
     if (last != std::string_view::npos) {
       rest_.assign(block, scanned + last + 1);
       block.resize(scanned + last + 1);
-      const auto count = static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n'));
+      // The block's lines: the one its last LF ends and those before.
+      const auto count =
+          1 + static_cast<std::size_t>(std::count(block.begin(), block.end() - 1, '\n'));
       readSize_ = std::clamp(block.size() * lines_ / count, std::size_t{1}, maxRead_);
       if (rest_.size() > kKeptLineBytes) {
         rest_.resize(kKeptLineBytes);
