@@ -1,5 +1,6 @@
 #include "cli/batch_runner.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "cli/stream_io.h"
@@ -8,37 +9,22 @@ namespace gridmere {
 
 namespace {
 
-// The lines of a file descriptor as chunks of records.
+// The lines of a file descriptor as chunks, each chunk's text whole lines as read,
+// for the worker to cut.
 class LineSource {
  public:
-  explicit LineSource(int fd) : reader_(fd) {}
+  explicit LineSource(int fd) : reader_(fd, kChunkBytes, kChunkRecords) {}
 
-  // Fills chunk with the lines at hand, waiting only for the first. False when the
-  // input has ended (or failed) with no line left.
-  bool Fill(Chunk& chunk) {
-    chunk.Clear();
-    bool mayWait = true;
-    while (!chunk.Full()) {
-      std::string_view line;
-      const LineReader::Status status = reader_.Next(line, mayWait);
-      mayWait = false;
-      if (status == LineReader::Status::Line) {
-        chunk.records.push_back(Record{{chunk.text.size(), line.size()}, 0, 0, false, false});
-        chunk.text.append(line);
-      } else if (status == LineReader::Status::TooLong) {
-        chunk.records.push_back(Record{{0, 0}, 0, 0, true, false});
-      } else {
-        break;
-      }
-    }
-    return !chunk.records.empty();
-  }
+  // Fills chunk with the lines one read brings, about kChunkRecords of them or
+  // kChunkBytes, waiting only while it has none.
+  // False when the input has ended (or failed) with no line left.
+  bool Fill(Chunk& chunk) { return reader_.Next(chunk.text); }
 
   bool Ready() const { return reader_.Ready(); }
   int error() const { return reader_.error(); }
 
  private:
-  LineReader reader_;
+  LineBlockReader reader_;
 };
 
 // Converts the lines of chunks, one worker a thread.
@@ -49,13 +35,14 @@ class LineWorker {
   void Convert(Chunk& chunk) {
     chunk.output.clear();
     chunk.failedRecords = 0;
-    const std::string_view text = chunk.text;
-    for (const Record& record : chunk.records) {
-      if (record.tooLong) {
+    std::string_view lines = chunk.text;
+    std::string_view line;
+    while (TakeLine(lines, line)) {
+      // Checked first: a long line of spaces is refused, not taken for a blank one.
+      if (line.size() > kMaxLineBytes) {
         AppendRefusal(Refusal(TextFault::LineTooLong), converter_.settings().style, chunk.output);
         ++chunk.failedRecords;
-      } else if (!converter_.ConvertBatchLine(text.substr(record.text.offset, record.text.size),
-                                              chunk.output)) {
+      } else if (!converter_.ConvertBatchLine(line, chunk.output)) {
         ++chunk.failedRecords;
       }
     }

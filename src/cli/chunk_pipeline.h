@@ -3,6 +3,8 @@
 // size of the input. A record is a line of text or a row of CSV.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -25,18 +27,18 @@ struct TextSpan {
   std::size_t size;
 };
 
+// A row of CSV. (A chunk of lines has no records: its worker cuts its text.)
 struct Record {
-  TextSpan text;  // a line: the whole line; a row: its line as read, or all its fields' bytes
-  std::size_t firstField;  // a row: its first entry in Chunk::fields
-  std::size_t fieldCount;  // a row: how many fields it has
-  bool tooLong;            // a line longer than kMaxLineBytes, skipped
-  bool asWritten;          // a row: text is its line as read, which is how it is written
+  TextSpan text;           // its line as read, or all its fields' bytes
+  std::size_t firstField;  // its first entry in Chunk::fields
+  std::size_t fieldCount;  // how many fields it has
+  bool asWritten;          // text is its line as read, which is how it is written
 };
 
 // Records of input and, once converted, their output.
 struct Chunk {
-  std::string text;  // the records' bytes, one after another
-  std::vector<Record> records;
+  std::string text;              // whole lines as read, or the records' bytes one after another
+  std::vector<Record> records;   // rows; a chunk of lines is cut into lines by its worker
   std::vector<TextSpan> fields;  // the fields of CSV rows
   std::string output;
   std::size_t failedRecords = 0;
@@ -76,6 +78,7 @@ class Pipeline {
   Pipeline(const Config& config, unsigned jobs, int outputFd)
       : config_(config), outputFd_(outputFd), slots_(2 * static_cast<std::size_t>(jobs)) {
     workers_.reserve(jobs);
+    pieces_.reserve(slots_.size());  // never more pieces than slots: no allocation later
     try {
       for (unsigned i = 0; i < jobs; ++i) {
         workers_.emplace_back([this] { Work(); });
@@ -112,11 +115,15 @@ class Pipeline {
       if (!source.Fill(slot.chunk)) {
         break;
       }
+      bool wake = false;
       {
         const std::lock_guard lock(mutex_);
         ++filled_;
+        wake = WakeWanted();
       }
-      workAvailable_.notify_one();
+      if (wake) {
+        workAvailable_.notify_one();
+      }
     }
     std::unique_lock lock(mutex_);
     slotFree_.wait(lock, [this] { return writeError_ != 0 || written_ == filled_; });
@@ -148,13 +155,23 @@ class Pipeline {
     Worker worker(config_);
     std::unique_lock lock(mutex_);
     for (;;) {
-      workAvailable_.wait(lock, [this] { return taken_ < filled_ || finished_; });
+      if (taken_ == filled_ && !finished_) {
+        ++idle_;
+        workAvailable_.wait(lock, [this] { return taken_ < filled_ || finished_; });
+        --idle_;
+      }
       if (finished_) {
         return;
       }
       Slot& slot = slots_[taken_ % slots_.size()];
       ++taken_;
+      waking_ = false;
+      // More chunks waiting: the next idle worker is woken here, not by the reader.
+      const bool wake = taken_ < filled_ && WakeWanted();
       lock.unlock();
+      if (wake) {
+        workAvailable_.notify_one();
+      }
       worker.Convert(slot.chunk);
       lock.lock();
       slot.converted = true;
@@ -162,24 +179,48 @@ class Pipeline {
     }
   }
 
+  // Called with the lock held after a chunk is filled or taken. True when a worker
+  // should be woken for the chunks waiting: one is idle and none has been woken since
+  // the last chunk was taken (that one takes a chunk, and wakes the next if more wait).
+  // A worker busy converting takes the next chunk without a wake-up.
+  bool WakeWanted() {
+    const bool wake = idle_ > 0 && !waking_;
+    waking_ = waking_ || wake;
+    return wake;
+  }
+
   // Called with the lock held. Unless another worker is writing (it then finds this
-  // chunk when its own write is done), writes each converted chunk that is next in
-  // order, without the lock during the write, and frees its slot. Stops at the first
-  // failed write.
+  // chunk when its own write is done), writes the converted chunks that are next in
+  // order, all in one write without the lock, and frees their slots; again while more
+  // are converted meanwhile. Stops at the first failed write.
   void WriteInOrder(std::unique_lock<std::mutex>& lock) {
     if (writing_) {
       return;
     }
     writing_ = true;
-    while (writeError_ == 0 && written_ < filled_ && slots_[written_ % slots_.size()].converted) {
-      Slot& slot = slots_[written_ % slots_.size()];
+    while (writeError_ == 0) {
+      // Every converted chunk next in order, in one write.
+      pieces_.clear();
+      while (written_ + pieces_.size() < filled_ &&
+             slots_[(written_ + pieces_.size()) % slots_.size()].converted) {
+        const std::string& output =
+            slots_[(written_ + pieces_.size()) % slots_.size()].chunk.output;
+        pieces_.push_back(iovec{const_cast<char*>(output.data()), output.size()});
+      }
+      if (pieces_.empty()) {
+        break;
+      }
+      const std::size_t count = pieces_.size();
       lock.unlock();
       int error = 0;
-      const bool written = WriteAll(outputFd_, slot.chunk.output, error);
+      const bool written = WriteAll(outputFd_, pieces_, error);
       lock.lock();
-      failedLines_ += slot.chunk.failedRecords;
-      slot.converted = false;
-      ++written_;
+      for (std::size_t i = 0; i < count; ++i) {
+        Slot& slot = slots_[written_ % slots_.size()];
+        failedLines_ += slot.chunk.failedRecords;
+        slot.converted = false;
+        ++written_;
+      }
       if (!written) {
         writeError_ = error;
       }
@@ -194,13 +235,16 @@ class Pipeline {
   std::vector<std::thread> workers_;
   std::mutex mutex_;
   std::condition_variable workAvailable_;
-  std::condition_variable slotFree_;  // a chunk written, or a write failed
+  std::condition_variable slotFree_;  // chunks written, or a write failed
   // Under the lock. Chunks counted from the start: read into slots (only the calling
   // thread counts them), taken by a worker, written.
   std::size_t filled_ = 0;
   std::size_t taken_ = 0;
   std::size_t written_ = 0;
-  bool writing_ = false;  // a worker is writing chunks out
+  bool writing_ = false;       // a worker is writing chunks out
+  std::vector<iovec> pieces_;  // the outputs of one write, for the worker writing
+  std::size_t idle_ = 0;       // workers waiting for a chunk
+  bool waking_ = false;        // a worker woken that has not yet taken a chunk
   std::size_t failedLines_ = 0;
   int writeError_ = 0;
   bool finished_ = false;

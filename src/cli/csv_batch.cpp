@@ -155,7 +155,7 @@ class CsvSource {
     Chunk& chunk = *target_;
     const std::size_t offset = chunk.text.size();
     chunk.text += line;
-    Record row{{offset, line.size()}, chunk.fields.size(), 0, false, true};
+    Record row{{offset, line.size()}, chunk.fields.size(), 0, true};
     for (std::size_t from = 0;;) {
       const std::size_t comma = std::min(line.find(',', from), line.size());
       row.asWritten = row.asWritten && !HasEdgeSpace(line.substr(from, comma - from));
@@ -202,7 +202,7 @@ class CsvSource {
     Chunk& chunk = *target_;
     const std::size_t offset = chunk.text.size();
     chunk.records.push_back(
-        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false, false});
+        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false});
     for (const TextSpan& field : rowFields_) {
       chunk.fields.push_back(TextSpan{offset + field.offset, field.size});
     }

@@ -3,106 +3,102 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <climits>
 
 namespace gridmere {
 
 namespace {
 
-// Bytes read at a time; comfortably more than the longest line kept.
-constexpr std::size_t kReadSize = 64 * std::size_t{1024};
-static_assert(kReadSize > 2 * kMaxLineBytes);
-
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), buffer_(kReadSize + kMaxLineBytes + 2) {}
+LineBlockReader::LineBlockReader(int fd, std::size_t maxRead, std::size_t lines)
+    : fd_(fd), maxRead_(maxRead), lines_(lines), readSize_(maxRead) {}
 
-LineReader::Status LineReader::Next(std::string_view& line, bool mayWait) {
-  for (;;) {
-    const char* base = buffer_.data();
-    const void* newline = std::memchr(base + scanned_, '\n', end_ - scanned_);
-    if (newline != nullptr) {
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(newline) - base);
-      const std::size_t start = begin_;
-      begin_ = scanned_ = at + 1;
-      if (skipping_) {
-        skipping_ = false;
-        return Status::TooLong;
+bool LineBlockReader::Next(std::string& block) {
+  block.assign(rest_);
+  rest_.clear();
+  std::size_t scanned = block.size();  // bytes before this hold no LF
+  while (!ended_) {
+    const std::size_t size = block.size();
+    Read(block);
+    if (skipping_) {
+      // The rest of the line too long to keep is dropped, up to its LF.
+      const std::size_t end = block.find('\n', size);
+      if (end == std::string::npos) {
+        block.resize(size);
+        continue;
       }
-      return Deliver(start, at - start, line);
+      block.erase(size, end - size);
+      skipping_ = false;
     }
-    scanned_ = end_;
-    // One byte more than the longest line leaves room for a CR before the LF.
-    if (end_ - begin_ > kMaxLineBytes + 1) {
+    const std::size_t last = std::string_view(block).substr(scanned).rfind('\n');
+    if (last != std::string_view::npos) {
+      rest_.assign(block, scanned + last + 1);
+      block.resize(scanned + last + 1);
+      // The block's lines: the one its last LF ends and those before.
+      const auto count =
+          1 + static_cast<std::size_t>(std::count(block.begin(), block.end() - 1, '\n'));
+      readSize_ = std::clamp(block.size() * lines_ / count, std::size_t{1}, maxRead_);
+      if (rest_.size() > kKeptLineBytes) {
+        rest_.resize(kKeptLineBytes);
+        skipping_ = true;
+      }
+      break;
+    }
+    if (block.size() > kKeptLineBytes) {
+      block.resize(kKeptLineBytes);
       skipping_ = true;
     }
-    if (skipping_) {
-      begin_ = scanned_ = end_ = 0;
-    }
-    if (ended_) {
-      if (error_ != 0) {
-        return Status::Failed;
-      }
-      if (skipping_) {
-        skipping_ = false;
-        return Status::TooLong;
-      }
-      if (begin_ < end_) {
-        const std::size_t start = begin_;
-        begin_ = scanned_ = end_;
-        return Deliver(start, end_ - start, line);
-      }
-      return Status::End;
-    }
-    if (!mayWait) {
-      return Status::NotReady;
-    }
-    Fill();
+    scanned = block.size();
+    readSize_ = maxRead_;  // a long line: no more reads than it takes
   }
+  if (ended_) {
+    // What is left is the last line, without its LF.
+    skipping_ = false;
+    if (error_ != 0) {
+      block.clear();
+    }
+  }
+  if (atStart_ && !block.empty()) {
+    atStart_ = false;
+    if (block.starts_with(kByteOrderMark)) {
+      block.erase(0, kByteOrderMark.size());
+    }
+  }
+  return !block.empty();
 }
 
-bool LineReader::Ready() const {
-  if (ended_ || std::memchr(buffer_.data() + scanned_, '\n', end_ - scanned_) != nullptr) {
-    return true;
-  }
+bool LineBlockReader::Ready() const {
   // Readable, hung up or failed alike: a read would return at once.
   pollfd input{fd_, POLLIN, 0};
-  return poll(&input, 1, 0) != 0;
+  return ended_ || poll(&input, 1, 0) != 0;
 }
 
-LineReader::Status LineReader::Deliver(std::size_t start, std::size_t size,
-                                       std::string_view& line) {
-  std::string_view text(buffer_.data() + start, size);
-  if (!text.empty() && text.back() == '\r') {
-    text.remove_suffix(1);
-  }
-  if (firstLine_ && text.starts_with(kByteOrderMark)) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
-  firstLine_ = false;
-  if (text.size() > kMaxLineBytes) {
-    return Status::TooLong;
-  }
-  line = text;
-  return Status::Line;
-}
-
-void LineReader::Fill() {
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    scanned_ -= begin_;
-    begin_ = 0;
-  }
+void LineBlockReader::Read(std::string& block) {
+  const std::size_t size = block.size();
+  block.resize(size + readSize_);
   std::size_t count = 0;
-  if (!ReadSome(fd_, buffer_.data() + end_, buffer_.size() - end_, count, error_) || count == 0) {
+  if (!ReadSome(fd_, block.data() + size, readSize_, count, error_) || count == 0) {
     ended_ = true;
-    return;
   }
-  end_ += count;
+  block.resize(size + count);
+}
+
+bool TakeLine(std::string_view& block, std::string_view& line) {
+  if (block.empty()) {
+    return false;
+  }
+  const std::size_t end = block.find('\n');
+  line = block.substr(0, end);
+  block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+  if (!line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
+  }
+  return true;
 }
 
 bool ReadSome(int fd, char* data, std::size_t size, std::size_t& count, int& error) {
@@ -120,16 +116,31 @@ bool ReadSome(int fd, char* data, std::size_t size, std::size_t& count, int& err
 }
 
 bool WriteAll(int fd, std::string_view data, int& error) {
-  while (!data.empty()) {
-    const ssize_t count = write(fd, data.data(), data.size());
-    if (count < 0) {
+  iovec piece{const_cast<char*>(data.data()), data.size()};
+  return WriteAll(fd, std::span(&piece, 1), error);
+}
+
+bool WriteAll(int fd, std::span<iovec> pieces, int& error) {
+  std::size_t next = 0;  // the first piece not all written
+  while (next < pieces.size()) {
+    const std::size_t count = std::min(pieces.size() - next, std::size_t{IOV_MAX});
+    const ssize_t got = writev(fd, pieces.data() + next, static_cast<int>(count));
+    if (got < 0) {
       if (errno == EINTR) {
         continue;
       }
       error = errno;
       return false;
     }
-    data.remove_prefix(static_cast<std::size_t>(count));
+    auto done = static_cast<std::size_t>(got);
+    while (next < pieces.size() && done >= pieces[next].iov_len) {
+      done -= pieces[next].iov_len;
+      ++next;
+    }
+    if (next < pieces.size()) {
+      pieces[next].iov_base = static_cast<char*>(pieces[next].iov_base) + done;
+      pieces[next].iov_len -= done;
+    }
   }
   return true;
 }

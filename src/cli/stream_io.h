@@ -2,54 +2,62 @@
 // however long the input or its lines are.
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/line_limits.h"
 
 namespace gridmere {
 
-// Hands out the lines of a file descriptor one at a time. A line ends at LF; a CR
-// before the LF, a UTF-8 byte-order mark at the very start and a missing final LF
-// are all taken as a user means them. A line longer than kMaxLineBytes is skipped
-// and reported, never kept.
-class LineReader {
+// The bytes kept of a line too long to keep whole: with a byte-order mark and a CR
+// dropped from them, still more than kMaxLineBytes.
+inline constexpr std::size_t kKeptLineBytes = kMaxLineBytes + 5;
+
+// Reads a file descriptor in blocks of whole lines, each read straight into the
+// block, for TakeLine to cut. A line ends at LF; the input's last line may lack it.
+// A UTF-8 byte-order mark at the very start of the input is dropped. A line longer
+// than kKeptLineBytes that does not come in one read is cut to kKeptLineBytes, so that
+// however it arrives it is seen as too long, and memory stays bounded.
+class LineBlockReader {
  public:
-  enum class Status {
-    Line,      // line holds the next line, valid until the next call
-    TooLong,   // the next line was longer than kMaxLineBytes and has been skipped
-    NotReady,  // no whole line at hand without waiting for more input
-    End,       // the input has ended
-    Failed,    // reading failed (error() says why); a line cut short by it is dropped
-  };
+  // Reads at most maxRead bytes at a time, and no more than about `lines` lines of the
+  // length of those last read.
+  LineBlockReader(int fd, std::size_t maxRead, std::size_t lines);
 
-  explicit LineReader(int fd);
+  // Replaces block with the next whole lines: those one read brings (after the start
+  // of a line left over from the read before), reading again only while the block
+  // holds no whole line. False when the input has ended (or failed) with no line
+  // left; a line cut short by a failed read is dropped.
+  bool Next(std::string& block);
 
-  // The next line. With mayWait false, only what has already been read is looked at.
-  Status Next(std::string_view& line, bool mayWait);
-
-  // True when Next would answer without waiting for more input: a whole line is at
-  // hand, the input has ended, or a read would not block.
+  // True when Next would not wait for input: the input has ended, or a read would
+  // not block.
   bool Ready() const;
 
   // errno of the failed read, 0 when none failed.
   int error() const { return error_; }
 
  private:
-  Status Deliver(std::size_t start, std::size_t size, std::string_view& line);
-  void Fill();
+  void Read(std::string& block);
 
   int fd_;
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;    // first byte not yet handed out
-  std::size_t scanned_ = 0;  // bytes before this hold no LF after begin_
-  std::size_t end_ = 0;      // end of the bytes read
+  std::size_t maxRead_;
+  std::size_t lines_;
+  std::size_t readSize_;   // bytes asked of the next read
+  std::string rest_;       // the start of a line whose end has not been read yet
+  bool skipping_ = false;  // rest_ holds the kept bytes of a line too long to keep
+  bool atStart_ = true;    // no line handed out yet
   bool ended_ = false;
-  bool skipping_ = false;  // inside a line too long to keep
-  bool firstLine_ = true;
   int error_ = 0;
 };
+
+// Takes the next line off the front of a block from LineBlockReader into line, without
+// its LF and a CR before it. False when block is empty.
+bool TakeLine(std::string_view& block, std::string_view& line);
 
 // Reads what fd has at hand, at most size bytes, into data, going on after
 // interruptions. True with count > 0, or with count 0 at the end of the input; false,
@@ -59,5 +67,9 @@ bool ReadSome(int fd, char* data, std::size_t size, std::size_t& count, int& err
 // Writes all of data to fd, going on after interruptions and partial writes. False,
 // with error set to errno, when a write fails.
 bool WriteAll(int fd, std::string_view data, int& error);
+
+// As WriteAll, the pieces one after another, as few writes as they take; pieces is
+// used up.
+bool WriteAll(int fd, std::span<iovec> pieces, int& error);
 
 }  // namespace gridmere

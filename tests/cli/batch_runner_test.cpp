@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/stream_io.h"
 
@@ -62,16 +63,19 @@ BatchRun Batch(std::string_view input, Direction direction, unsigned jobs = 1) {
 TEST(RunBatch, OneOutputLineForEachInputLineHoweverItEnds) {
   // A byte-order mark, CR LF, an empty line (answered by an empty line, and not a
   // failure), a bad line and no final newline.
-  const BatchRun run =
-      Batch("\xEF\xBB\xBFTG 51409 13177\r\n\r\nTI1 2\nTG5140913177", Direction::ToLatLong);
-  EXPECT_EQ(run.output,
-            "52:39:28.716N 001:42:57.738E\n"
-            "\n"
-            "error: Invalid OS grid letters\n"
-            "52:39:28.716N 001:42:57.738E\n");
-  EXPECT_EQ(run.outcome.failedLines, 1u);
-  EXPECT_EQ(run.outcome.readError, 0);
-  EXPECT_EQ(run.outcome.writeError, 0);
+  for (const unsigned jobs : {1u, 3u}) {
+    const BatchRun run =
+        Batch("\xEF\xBB\xBFTG 51409 13177\r\n\r\nTI1 2\nTG5140913177", Direction::ToLatLong, jobs);
+    EXPECT_EQ(run.output,
+              "52:39:28.716N 001:42:57.738E\n"
+              "\n"
+              "error: Invalid OS grid letters\n"
+              "52:39:28.716N 001:42:57.738E\n")
+        << jobs;
+    EXPECT_EQ(run.outcome.failedLines, 1u);
+    EXPECT_EQ(run.outcome.readError, 0);
+    EXPECT_EQ(run.outcome.writeError, 0);
+  }
 }
 
 TEST(RunBatch, EmptyInputGivesNoOutput) {
@@ -87,15 +91,18 @@ TEST(RunBatch, AnOverLongLineIsRefusedInItsPlace) {
   input += std::string(kMaxLineBytes + 1, '5');  // just too long, within one read
   input += "\n" + std::string(kMaxLineBytes - 8, ' ') + "52.5N 1E\r\n";  // just fits
   input += std::string(kMaxLineBytes * 2, ' ');  // too long at the end, no newline
-  const BatchRun run = Batch(input, Direction::ToGridRef);
-  EXPECT_EQ(run.output,
-            "TM 03728 93352\n"
-            "error: Input line longer than 4096 bytes\n"
-            "TM 03728 93352\n"
-            "error: Input line longer than 4096 bytes\n"
-            "TM 03728 93352\n"
-            "error: Input line longer than 4096 bytes\n");
-  EXPECT_EQ(run.outcome.failedLines, 3u);
+  for (const unsigned jobs : {1u, 4u}) {
+    const BatchRun run = Batch(input, Direction::ToGridRef, jobs);
+    EXPECT_EQ(run.output,
+              "TM 03728 93352\n"
+              "error: Input line longer than 4096 bytes\n"
+              "TM 03728 93352\n"
+              "error: Input line longer than 4096 bytes\n"
+              "TM 03728 93352\n"
+              "error: Input line longer than 4096 bytes\n")
+        << jobs;
+    EXPECT_EQ(run.outcome.failedLines, 3u);
+  }
 }
 
 TEST(RunBatch, ThreadsKeepTheInputOrder) {
@@ -176,23 +183,59 @@ TEST(RunBatch, AnswersEachLineBeforeWaitingForTheNext) {
   }
 }
 
-TEST(LineReader, HandsOutWhatIsAtHandWithoutWaiting) {
+// The lines of input as LineBlockReader and TakeLine cut them, reading readSize bytes
+// at a time; a line too long to convert as "TOO LONG".
+std::vector<std::string> CutLines(std::string_view input, std::size_t readSize) {
+  const TempFile in = TempFile::Holding(input);
+  LineBlockReader reader(in.fd(), readSize, 2);
+  std::vector<std::string> lines;
+  std::string block;
+  while (reader.Next(block)) {
+    EXPECT_LE(block.size(), kKeptLineBytes + readSize + 1);  // memory stays bounded
+    std::string_view rest = block;
+    std::string_view line;
+    while (TakeLine(rest, line)) {
+      lines.emplace_back(line.size() > kMaxLineBytes ? "TOO LONG" : line);
+    }
+  }
+  EXPECT_EQ(reader.error(), 0);
+  return lines;
+}
+
+TEST(LineBlockReader, CutsLinesTheSameWhereverTheReadsEnd) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string longest(kMaxLineBytes, 'x');
+  const std::string input = mark + "a\r\n" + "\n" + "\r\n" + "b\rc\r\n" + longest + "\r\n" +
+                            longest + "\r\r\n" +                            // one byte too many
+                            std::string(3 * kMaxLineBytes, 'y') + "\r\n" +  // cut while read
+                            mark + "d\n" + "last\r";
+  const std::vector<std::string> expected = {"a",        "",         "",         "b\rc", longest,
+                                             "TOO LONG", "TOO LONG", mark + "d", "last"};
+  for (const std::size_t readSize : {1, 2, 3, 7, 4096, 65536}) {
+    EXPECT_EQ(CutLines(input, readSize), expected) << readSize;
+  }
+  // A first line too long, byte-order mark and CR dropped or not.
+  EXPECT_EQ(CutLines(mark + std::string(kMaxLineBytes + 1, 'z') + "\r\n" + "e", 5),
+            (std::vector<std::string>{"TOO LONG", "e"}));
+  EXPECT_EQ(CutLines(mark + longest + "\r", 5), (std::vector<std::string>{longest}));
+}
+
+TEST(LineBlockReader, HandsOutWhatIsAtHandWithoutWaiting) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   int error = 0;
   ASSERT_TRUE(WriteAll(pipeEnds[1], "first\nsec", error));
-  LineReader reader(pipeEnds[0]);
-  std::string_view line;
-  ASSERT_EQ(reader.Next(line, true), LineReader::Status::Line);
-  EXPECT_EQ(line, "first");
-  EXPECT_EQ(reader.Next(line, false), LineReader::Status::NotReady);
+  LineBlockReader reader(pipeEnds[0], 64, 8);
+  std::string block;
+  ASSERT_TRUE(reader.Next(block));
+  EXPECT_EQ(block, "first\n");
   EXPECT_FALSE(reader.Ready());
   ASSERT_TRUE(WriteAll(pipeEnds[1], "ond", error));
   EXPECT_TRUE(reader.Ready());
   close(pipeEnds[1]);
-  ASSERT_EQ(reader.Next(line, true), LineReader::Status::Line);
-  EXPECT_EQ(line, "second");
-  EXPECT_EQ(reader.Next(line, true), LineReader::Status::End);
+  ASSERT_TRUE(reader.Next(block));
+  EXPECT_EQ(block, "second");
+  EXPECT_FALSE(reader.Next(block));
   close(pipeEnds[0]);
 }
 

@@ -467,21 +467,28 @@ TEST(CliEndToEnd, JobsKeepTheOrderOfALargeBatch) {
 }
 
 TEST(CliEndToEnd, HostileTextIsRefusedLineByLineAndGoodLinesSurvive) {
-  std::string input = "52.5N 1E\n";
+  std::string input =
+      "\xEF\xBB\xBF"
+      "52.5N 1E\r\n";                                              // a byte-order mark
   input += std::string(std::size_t{4} * 1024 * 1024, '7') + "\n";  // megabytes on one line
   input += std::string("52.5N\0 1E\n", 10);                        // a NUL byte
   input += "52.5\xff 1E\n";                                        // invalid UTF-8
   input += "\xfe\xff\n";
-  input += "52.5N 1E";  // no final newline
-  const Outcome outcome = RunCli({"to-grid"}, input);
-  EXPECT_EQ(outcome.status, kFailed);
-  EXPECT_EQ(outcome.out,
-            "TM 03728 93352\n"
-            "error: Input line longer than 4096 bytes\n"
-            "error: Input line holds a NUL byte\n"
-            "error: Input line is not valid UTF-8\n"
-            "error: Input line is not valid UTF-8\n"
-            "TM 03728 93352\n");
+  input += std::string(4088, ' ') + "52.5N 1E\r\n";  // the longest line kept, and a CR
+  input += "52.5N 1E";                               // no final newline
+  for (const char* jobs : {"1", "4"}) {
+    const Outcome outcome = RunCli({"--jobs", jobs, "to-grid"}, input);
+    EXPECT_EQ(outcome.status, kFailed);
+    EXPECT_EQ(outcome.out,
+              "TM 03728 93352\n"
+              "error: Input line longer than 4096 bytes\n"
+              "error: Input line holds a NUL byte\n"
+              "error: Input line is not valid UTF-8\n"
+              "error: Input line is not valid UTF-8\n"
+              "TM 03728 93352\n"
+              "TM 03728 93352\n")
+        << jobs;
+  }
 
   const Outcome argument = RunCli({"to-latlong", "T\xc0G 1 1"});
   EXPECT_EQ(argument.status, kFailed);
