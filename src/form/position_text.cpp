@@ -419,9 +419,12 @@ bool ParsePositionText(std::u16string_view text, double& latitude, double& longi
 
 bool ParsePositionText(std::u16string_view text, FormFields& fields, double& latitude,
                        double& longitude, CommandError& error) {
-  if (ReadDecimalPair(text, latitude, longitude)) {
-    return true;
-  }
+  return ReadDecimalPair(text, latitude, longitude) ||
+         ReadPositionFields(text, fields, latitude, longitude, error);
+}
+
+bool ReadPositionFields(std::u16string_view text, FormFields& fields, double& latitude,
+                        double& longitude, CommandError& error) {
   DisplayFormat latitudeFormat{};
   DisplayFormat longitudeFormat{};
   PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);

@@ -59,4 +59,9 @@ bool ParsePositionText(std::u16string_view text, double& latitude, double& longi
 bool ParsePositionText(std::u16string_view text, FormFields& fields, double& latitude,
                        double& longitude, CommandError& error);
 
+// The reading of every text through the fields: PositionTextToFields, then the form's
+// checks (ReadPosition). ParsePositionText gives the same answer for every text.
+bool ReadPositionFields(std::u16string_view text, FormFields& fields, double& latitude,
+                        double& longitude, CommandError& error);
+
 }  // namespace gridmere

@@ -243,14 +243,11 @@ TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
   };
   for (const char16_t* text : texts) {
     FormFields fields;
-    DisplayFormat latitudeFormat{};
-    DisplayFormat longitudeFormat{};
-    PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
     double fieldLatitude = 7.0;
     double fieldLongitude = 7.0;
     CommandError fieldError{};
-    const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
-                                         fieldLongitude, fieldError);
+    const bool fieldsRead =
+        ReadPositionFields(text, fields, fieldLatitude, fieldLongitude, fieldError);
     double latitude = 7.0;
     double longitude = 7.0;
     CommandError error{};

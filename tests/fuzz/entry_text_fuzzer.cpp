@@ -27,22 +27,18 @@ namespace {
 using fuzz::Check;
 
 void CheckPosition(const std::u16string& text) {
-  FormFields fields;
-  DisplayFormat latitudeFormat{};
-  DisplayFormat longitudeFormat{};
-  PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
-
   double latitude = 0.0;
   double longitude = 0.0;
   CommandError error{};
   const bool read = ParsePositionText(text, latitude, longitude, error);
   // The whole text read at once agrees with the form's checks on the fields it fills,
   // to the bit (bare decimals take a shorter way).
+  FormFields fields;
   double fieldLatitude = 0.0;
   double fieldLongitude = 0.0;
   CommandError fieldError{};
-  const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
-                                       fieldLongitude, fieldError);
+  const bool fieldsRead =
+      ReadPositionFields(text, fields, fieldLatitude, fieldLongitude, fieldError);
   Check(read == fieldsRead, "a position reads as its fields read");
   if (!read) {
     Check(error == fieldError, "a position is refused as its fields are");
