@@ -47,19 +47,7 @@ bool IsPlainNumber(std::u16string_view text, bool decimals) {
   if (first == std::u16string_view::npos) {
     return false;
   }
-  text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-  bool point = false;
-  bool digit = false;
-  for (const char16_t c : text) {
-    if (c >= u'0' && c <= u'9') {
-      digit = true;
-    } else if (c == u'.' && decimals && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
+  return IsBareNumber(text.substr(first, text.find_last_not_of(kSpace) - first + 1), decimals);
 }
 
 bool ReadWholeNumber(std::u16string_view text, long long& value) {

@@ -281,7 +281,11 @@ bool ScanDecimal(std::u16string_view text, double& value) {
     return true;
   }
   // More than 15 digits, or not a decimal at all.
-  bool point = false;
+  return IsBareNumber(text, true) && ScanReal(text, value);
+}
+
+bool IsBareNumber(std::u16string_view text, bool decimals) {
+  bool point = !decimals;  // without decimals a point is never allowed
   bool digit = false;
   for (const char16_t c : text) {
     if (IsDigitUnit(c)) {
@@ -292,7 +296,7 @@ bool ScanDecimal(std::u16string_view text, double& value) {
       return false;
     }
   }
-  return digit && ScanReal(text, value);
+  return digit;
 }
 
 }  // namespace gridmere

@@ -25,9 +25,14 @@ bool ScanWholeNumber(std::u16string_view text, long long& value);
 // untouched otherwise.
 bool ScanReal(std::u16string_view text, double& value);
 
-// Reads text that is decimal digits with at most one point among them and nothing
-// else ("52.5", "52.", ".5"): the double ScanReal gives for it, in one pass where it
-// has at most 15 digits. False, value untouched, for any other text.
+// True when text is decimal digits and nothing else, at least one digit, with at most
+// one point among them when decimals is set: "52", and with decimals "52.5", "52.",
+// ".5". What the form's number texts must be before they are scanned.
+bool IsBareNumber(std::u16string_view text, bool decimals);
+
+// Reads text that IsBareNumber(text, true) accepts: the double ScanReal gives for it,
+// in one pass where it has at most 15 digits. False, value untouched, for any other
+// text.
 bool ScanDecimal(std::u16string_view text, double& value);
 
 }  // namespace gridmere

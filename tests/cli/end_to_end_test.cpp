@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,24 @@ Outcome RunCli(const std::vector<std::string>& args, std::string_view input = ""
 
 struct PositionCase {
   std::vector<std::string> args;
-  const char* out;
+  const char* out;  // nullptr: the command fails
 };
+
+// Runs each case's command: it fails where no output is given, else prints exactly
+// that output and nothing on standard error.
+void ExpectOutcomes(std::span<const PositionCase> cases) {
+  for (const PositionCase& c : cases) {
+    const Outcome outcome = RunCli(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    if (c.out == nullptr) {
+      EXPECT_EQ(outcome.status, kFailed) << shown;
+      continue;
+    }
+    EXPECT_EQ(outcome.status, kOk) << shown << outcome.err;
+    EXPECT_EQ(outcome.out, c.out) << shown;
+    EXPECT_EQ(outcome.err, "") << shown;
+  }
+}
 
 TEST(CliEndToEnd, ConvertsOnePositionInEveryNotation) {
   const PositionCase cases[] = {
@@ -144,17 +161,7 @@ TEST(CliEndToEnd, ConvertsOnePositionInEveryNotation) {
       {{"to-grid", "64.15N", "21.94W"}, nullptr},   // Reykjavik: off the grid
       {{"to-latlong", "ZZ 00000 00000"}, nullptr},  // once a point in Italy
   };
-  for (const PositionCase& c : cases) {
-    const Outcome outcome = RunCli(c.args);
-    const std::string shown = ::testing::PrintToString(c.args);
-    if (c.out == nullptr) {
-      EXPECT_EQ(outcome.status, kFailed) << shown;
-      continue;
-    }
-    EXPECT_EQ(outcome.status, kOk) << shown << outcome.err;
-    EXPECT_EQ(outcome.out, c.out) << shown;
-    EXPECT_EQ(outcome.err, "") << shown;
-  }
+  ExpectOutcomes(cases);
 }
 
 TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
@@ -171,16 +178,7 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
       {{"--datum", "osgb36", "--transform", "ostn15", "to-grid", "52:39:27.253N", "1:43:4.518E"},
        "TG 51410 13177\n"},
   };
-  for (const PositionCase& c : cases) {
-    const Outcome outcome = RunCli(c.args);
-    const std::string shown = ::testing::PrintToString(c.args);
-    if (c.out == nullptr) {
-      EXPECT_EQ(outcome.status, kFailed) << shown;
-      continue;
-    }
-    EXPECT_EQ(outcome.status, kOk) << shown << outcome.err;
-    EXPECT_EQ(outcome.out, c.out) << shown;
-  }
+  ExpectOutcomes(cases);
 
   // North of 1250 km on the grid: Helmert gives a reference, OSTN15 refuses.
   EXPECT_EQ(RunCli({"to-grid", "61.5N", "1W"}).out, "HP 53335 91389\n");
