@@ -142,7 +142,7 @@ void RunCommandOverSamples(benchmark::State& state, FormFields SamplePoint::*inp
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    CommandError error{};
+    Status error{};
     benchmark::DoNotOptimize(command(fields[i], error));
     benchmark::ClobberMemory();
     i = (i + 1) & kSampleMask;
@@ -152,7 +152,7 @@ void RunCommandOverSamples(benchmark::State& state, FormFields SamplePoint::*inp
 
 void BM_ToGridRef(benchmark::State& state) {
   RunCommandOverSamples(state, &SamplePoint::latLongFields,
-                        [](FormFields& fields, CommandError& error) {
+                        [](FormFields& fields, Status& error) {
                           return ToGridRef(fields, DisplayFormat::FormatDegMinSec, error);
                         });
 }
@@ -167,7 +167,7 @@ void BM_ToGridRef_Floor(benchmark::State& state) {
 void BM_ToLatLong(benchmark::State& state) {
   RunCommandOverSamples(
       state, &SamplePoint::gridRefFields,
-      [](FormFields& fields, CommandError& error) { return ToLatLong(fields, error); });
+      [](FormFields& fields, Status& error) { return ToLatLong(fields, error); });
 }
 
 void BM_ToLatLong_Floor(benchmark::State& state) {
@@ -217,19 +217,19 @@ void BM_TransformAndProject_Ostn15(benchmark::State& state, bool toGrid) {
 void BM_ToGridRef_Ostn15(benchmark::State& state) {
   SharedOstn15Grid();  // loaded before the clock runs
   RunCommandOverSamples(
-      state, &SamplePoint::latLongFields, [](FormFields& fields, CommandError& error) {
+      state, &SamplePoint::latLongFields, [](FormFields& fields, Status& error) {
         ConversionValues values;
         return ToGridRef(fields, DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMinSec,
-                         Datum::Etrs89, values, error);
+                         Transform::Ostn15, values, error);
       });
 }
 
 void BM_ToLatLong_Ostn15(benchmark::State& state) {
   SharedOstn15Grid();
   RunCommandOverSamples(state, &SamplePoint::gridRefFields,
-                        [](FormFields& fields, CommandError& error) {
+                        [](FormFields& fields, Status& error) {
                           ConversionValues values;
-                          return ToLatLong(fields, Datum::Etrs89, values, error);
+                          return ToLatLong(fields, Transform::Ostn15, values, error);
                         });
 }
 

@@ -16,9 +16,9 @@
 
 namespace {
 
-using gridmere::CommandError;
+using gridmere::Status;
 using gridmere::ConversionValues;
-using gridmere::Datum;
+using gridmere::Transform;
 using gridmere::FormFields;
 
 constexpr int kLines = 4096;
@@ -49,8 +49,8 @@ std::vector<std::u16string> PositionLines() {
 // One line converted and its result appended to out, as the page's module does.
 void ToGridLine(const std::u16string& line, FormFields& fields, std::u16string& out) {
   ConversionValues values;
-  CommandError error{};
-  if (gridmere::PositionTextToGridRef(line, Datum::Wgs84, 10, fields, values, error)) {
+  Status error{};
+  if (gridmere::PositionTextToGridRef(line, Transform::Helmert, 10, fields, values, error)) {
     gridmere::AppendGridRefText(fields, out);
   }
   out.push_back(u'\n');
@@ -58,10 +58,10 @@ void ToGridLine(const std::u16string& line, FormFields& fields, std::u16string& 
 
 void ToLatLongLine(const std::u16string& line, FormFields& fields, std::u16string& out) {
   ConversionValues values;
-  CommandError error{};
+  Status error{};
   gridmere::GridSquare square;
   std::u16string_view detail;
-  if (gridmere::ReferenceTextToLatLong(line, Datum::Wgs84, false, std::nullopt, fields, values,
+  if (gridmere::ReferenceTextToLatLong(line, Transform::Helmert, false, std::nullopt, fields, values,
                                        square, error, detail)) {
     gridmere::AppendPositionText(fields, gridmere::DisplayFormat::FormatDegMinSec, out);
   }

@@ -34,7 +34,7 @@ std::vector<SamplePoint> MakeSamplePoints() {
     ShowLatitude(p.latLongFields, p.wgs84Latitude);
     ShowLongitude(p.latLongFields, p.wgs84Longitude);
     p.gridRefFields = p.latLongFields;
-    CommandError error{};
+    Status error{};
     if (!ToGridRef(p.gridRefFields, DisplayFormat::FormatDegMinSec, error)) {
       continue;  // not on the grid; the box over Britain never gets here
     }

@@ -10,6 +10,7 @@
 #include "form/commands.h"
 #include "form/failed_check.h"
 #include "form/form_text.h"
+#include "gridmere/version.h"
 #include "form/latlong_fields.h"
 #include "form/pasted_text.h"
 #include "kit/message_box.h"
@@ -41,7 +42,7 @@ constexpr std::array<ControlTemplate, 26> kFormControls{{
     {ControlKind::Label, kNoControlId, u"lat", 4, 43, 10, 8, kLabel},
     {ControlKind::Label, kNoControlId, u"OS", 4, 10, 10, 8, kLabel},
     {ControlKind::Label, kNoControlId, u"Gridmere", 16, 72, 100, 8, kLabel},
-    {ControlKind::Label, kNoControlId, u"Version 0.93", 20, 84, 92, 8, kLabel},
+    {ControlKind::Label, kNoControlId, u"Version " GRIDMERE_VERSION, 20, 84, 92, 8, kLabel},
     {ControlKind::Label, kNoControlId, u"maps@gridmere.example", 20, 96, 92, 8, kLabel},
     {ControlKind::Edit, kIdLonDecimalMinutes, u"", 36, 24, 44, 13, kHiddenEdit},
     {ControlKind::Edit, kIdLatDecimalMinutes, u"", 36, 40, 44, 13, kHiddenEdit},
@@ -175,7 +176,7 @@ int CCoordinateDlg::EnterCommand(int id) const {
   return IsGridField(id) ? kIdToLatLong : kIdToGridRef;
 }
 
-void CCoordinateDlg::Refuse(CommandError error) {
+void CCoordinateDlg::Refuse(Status error) {
   MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning);
   FocusControl(ControlIdOf(FirstFieldOfCheck(error, displayFormat_)));
 }
@@ -185,7 +186,7 @@ void CCoordinateDlg::OnFormDestroy() {}
 
 void CCoordinateDlg::OnToGridRef() {
   ReadFromControls();
-  CommandError error{};
+  Status error{};
   if (!ToGridRef(fields_, displayFormat_, error)) {
     Refuse(error);
     return;
@@ -195,7 +196,7 @@ void CCoordinateDlg::OnToGridRef() {
 
 void CCoordinateDlg::OnToLatLong() {
   ReadFromControls();
-  CommandError error{};
+  Status error{};
   if (!ToLatLong(fields_, error)) {
     Refuse(error);
     return;
@@ -209,7 +210,7 @@ void CCoordinateDlg::OnCopyGridRef() {
   FormFields read = fields_;
   double easting = 0.0;
   double northing = 0.0;
-  CommandError error{};
+  Status error{};
   if (!ReadGridRef(read, easting, northing, error)) {
     Refuse(error);
     return;
@@ -224,7 +225,7 @@ void CCoordinateDlg::OnCopyPosition() {
   FormFields read = fields_;
   double latitude = 0.0;
   double longitude = 0.0;
-  CommandError error{};
+  Status error{};
   if (!ReadPosition(read, displayFormat_, displayFormat_, latitude, longitude, error)) {
     Refuse(error);
     return;

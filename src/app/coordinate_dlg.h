@@ -69,7 +69,7 @@ class CCoordinateDlg : public Dialog {
   // Makes format the display format: its radio button checked and its fields shown.
   void SelectFormat(DisplayFormat format);
   // The command's warning, then the focus on the first field of the check that failed.
-  void Refuse(CommandError error);
+  void Refuse(Status error);
 
   FormFields fields_;
   QIcon formIcon_;

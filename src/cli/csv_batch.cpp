@@ -13,9 +13,6 @@
 
 #include "cli/output_format.h"
 #include "cli/stream_io.h"
-#include "cli/utf8_text.h"
-#include "form/form_text.h"
-#include "form/latlong_fields.h"
 
 namespace gridmere {
 
@@ -299,42 +296,71 @@ class CsvWorker {
       AppendCsvField("Row has no field in column " + std::to_string(needed + 1), out);
       return false;
     }
-    line_.assign(field(config_.first));
-    if (config_.second != kNoColumn) {
-      line_.push_back(' ');
-      line_.append(field(config_.second));
-    }
-    ConversionValues values;
-    double precision = 1.0;
+    // Each column is read as one value of its own: nothing joins two to read them.
     Refusal refusal;
-    if (!converter_.Run(line_, values, precision, refusal)) {
+    if (!ReadColumns(field(config_.first),
+                     config_.second == kNoColumn ? std::string_view() : field(config_.second),
+                     refusal)) {
       out.append(emptyColumns, ',');
       AppendCsvField(RefusalText(refusal), out);
       return false;
     }
-    const FormFields& fields = converter_.fields();
+    const ConversionResult& result = converter_.result();
     if (toGrid) {
-      AppendGridRefText(fields, out);
+      out += result.reference;
     } else {
-      std::u16string angle;
-      AppendAngleText(fields, kLatitudeFields, config_.settings.style.format, angle);
-      AppendUtf8(angle, out);
+      const DisplayFormat format = config_.settings.style.format;
+      AppendAngle(result.position.latitude, Axis::Latitude, format, out);
       out.push_back(',');
-      angle.clear();
-      AppendAngleText(fields, kLongitudeFields, config_.settings.style.format, angle);
-      AppendUtf8(angle, out);
+      AppendAngle(result.position.longitude, Axis::Longitude, format, out);
     }
     out.push_back(',');
-    AppendJsonNumber(values.easting, out);
+    AppendJsonNumber(result.grid.easting, out);
     out.push_back(',');
-    AppendJsonNumber(values.northing, out);
+    AppendJsonNumber(result.grid.northing, out);
     out.push_back(',');  // and an empty error
     return true;
   }
 
+  // Reads the row's latitude and longitude, its reference, or its easting and
+  // northing, and converts them.
+  bool ReadColumns(std::string_view first, std::string_view second, Refusal& refusal) {
+    Error error;
+    if (!CheckLineText(first, refusal) || !CheckLineText(second, refusal)) {
+      return false;
+    }
+    if (config_.settings.direction == Direction::ToGridRef) {
+      LatLong position;
+      error = ParseAngle(first, Axis::Latitude, position.latitude);
+      if (error.ok()) {
+        error = ParseAngle(second, Axis::Longitude, position.longitude);
+      }
+      if (error.ok()) {
+        return converter_.ConvertPosition(position, refusal);
+      }
+    } else if (config_.second == kNoColumn) {
+      GridSquare square;
+      error = ParseGridRef(first, square);
+      if (error.ok()) {
+        return converter_.ConvertSquare(square, refusal);
+      }
+    } else {
+      GridSquare point;
+      point.point = true;
+      error = ParseEasting(first, point.easting);
+      if (error.ok()) {
+        error = ParseNorthing(second, point.northing);
+      }
+      if (error.ok()) {
+        return converter_.ConvertSquare(point, refusal);
+      }
+    }
+    refusal = Refusal(std::move(error));
+    return false;
+  }
+
   const CsvConfig config_;
   LineConverter converter_;
-  std::string line_;
 };
 
 // The column named by name (a header name, else a 1-based number); false when neither.

@@ -1,50 +1,72 @@
 #include "cli/line_converter.h"
 
-#include <optional>
-
-#include "form/text_commands.h"
-
 namespace gridmere {
 
-bool LineConverter::Convert(std::string_view line, std::string& out, Refusal& refusal) {
-  ConversionValues values;
-  double precision = 1.0;
-  if (!Run(line, values, precision, refusal)) {
+bool LineConverter::Run(std::string_view line, Refusal& refusal) {
+  if (!CheckLineText(line, refusal)) {
     return false;
   }
   if (settings_.direction == Direction::ToGridRef) {
-    AppendGridRefResult(fields_, values, settings_.style, out);
-  } else {
-    AppendLatLongResult(fields_, values, precision, settings_.style, out);
+    LatLong position;
+    Error error = ParsePosition(line, position);
+    if (!error.ok()) {
+      refusal = Refusal(std::move(error));
+      return false;
+    }
+    return ConvertPosition(position, refusal);
   }
+  GridSquare square;
+  Error error = ParseGridRef(line, square);
+  if (!error.ok()) {
+    refusal = Refusal(std::move(error));
+    return false;
+  }
+  return ConvertSquare(square, refusal);
+}
+
+bool LineConverter::ConvertPosition(LatLong position, Refusal& refusal) {
+  EastNorth grid;
+  Error error = ToGrid(position, settings_.transform, grid);
+  if (error.ok()) {
+    result_.reference.clear();
+    const int digits = settings_.style.digits;
+    error = digits == 0 ? AppendRoundedGridRef(grid, result_.reference)
+                        : AppendGridRef(grid, digits, result_.reference);
+  }
+  if (!error.ok()) {
+    refusal = Refusal(std::move(error));
+    return false;
+  }
+  result_.position = position;
+  result_.grid = grid;
+  result_.precision = 1.0;
   return true;
 }
 
-bool LineConverter::Run(std::string_view line, ConversionValues& values, double& precision,
-                        Refusal& refusal) {
-  precision = 1.0;
-  if (!LineText(line, text_, refusal)) {
+bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
+  const EastNorth grid =
+      settings_.centre ? Centre(square) : EastNorth{square.easting, square.northing};
+  LatLong position;
+  Error error = ToLatLong(grid, settings_.transform, position);
+  if (!error.ok()) {
+    refusal = Refusal(std::move(error));
     return false;
   }
-  CommandError error{};
+  result_.position = position;
+  result_.grid = grid;
+  result_.precision = square.size;
+  return true;
+}
+
+bool LineConverter::Convert(std::string_view line, std::string& out, Refusal& refusal) {
+  if (!Run(line, refusal)) {
+    return false;
+  }
   if (settings_.direction == Direction::ToGridRef) {
-    if (!PositionTextToGridRef(text_, settings_.datum, settings_.style.digits, fields_, values,
-                               error)) {
-      refusal = Refusal(error);
-      return false;
-    }
-    return true;
+    AppendGridRefResult(result_, settings_, out);
+  } else {
+    AppendLatLongResult(result_, settings_, out);
   }
-  std::u16string_view detail;
-  const std::optional<DisplayFormat> shown =
-      settings_.shownFormatOnly ? std::optional(settings_.style.format) : std::nullopt;
-  GridSquare square;
-  if (!ReferenceTextToLatLong(text_, settings_.datum, settings_.centre, shown, fields_, values,
-                              square, error, detail)) {
-    refusal = Refusal(error, detail);
-    return false;
-  }
-  precision = square.size;
   return true;
 }
 

@@ -6,35 +6,21 @@
 #include <string_view>
 
 #include "cli/position_line.h"
-#include "form/commands.h"
-#include "form/form_fields.h"
+#include "cli/settings.h"
 
 namespace gridmere {
 
-// How results are written.
-struct OutputStyle {
-  bool json = false;
-  DisplayFormat format = DisplayFormat::FormatDegMinSec;  // of a to-latlong result
-  int digits = 0;  // of a to-grid result: 2 to 10 for a short reference, 0 for the form's
-  // The JSON result's "transform": "helmert", "ostn15", or "none" on OSGB36.
-  std::string_view transform = "helmert";
-};
+// After a successful "to grid ref": the reference, "TG 51409 13177", or in JSON
+// gridRef, digits (with --digits), easting, northing, latitude, longitude and
+// transform.
+void AppendGridRefResult(const ConversionResult& result, const ConversionSettings& settings,
+                         std::string& out);
 
-// After a successful "to grid ref": the reference in the grid fields, "TG 51409 13177",
-// or in JSON gridRef, digits (with style.digits), easting, northing, latitude,
-// longitude and transform.
-void AppendGridRefResult(const FormFields& fields, const ConversionValues& values,
-                         const OutputStyle& style, std::string& out);
-
-// After a successful "to lat long": the form's latitude then longitude texts in
-// style.format as one notation each (AppendPositionText), or in JSON latitude,
-// longitude, easting, northing, precision (the side in metres of the square read), that
-// text and transform.
-void AppendLatLongResult(const FormFields& fields, const ConversionValues& values, double precision,
-                         const OutputStyle& style, std::string& out);
-
-// The reference in the grid fields, "TG 51409 13177".
-void AppendGridRefText(const FormFields& fields, std::string& out);
+// After a successful "to lat long": the position in style.format,
+// "52:39:28.716N 001:42:57.738E" (in the style's format), or in JSON latitude, longitude, easting, northing,
+// precision, that text and transform.
+void AppendLatLongResult(const ConversionResult& result, const ConversionSettings& settings,
+                         std::string& out);
 
 // "error: MESSAGE", or {"error": "MESSAGE"} in JSON.
 void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string& out);
@@ -42,8 +28,8 @@ void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string
 // text (UTF-8) as a JSON string, quoted and escaped.
 void AppendJsonString(std::string_view text, std::string& out);
 
-// value as a JSON number in the shortest form that reads back to the same double;
-// null when it is not finite.
+// value as a JSON number, in plain notation with the fewest digits that read back to
+// the same double (AppendNumber); null when it is not finite.
 void AppendJsonNumber(double value, std::string& out);
 
 }  // namespace gridmere

@@ -1,7 +1,6 @@
 #include "cli/position_line.h"
 
-#include "cli/utf8_text.h"
-#include "form/reference_text.h"
+#include "codec/utf8_text.h"
 
 namespace gridmere {
 
@@ -30,35 +29,28 @@ bool FindTextFault(std::string_view line, TextFault& fault) {
 
 }  // namespace
 
-bool LineText(std::string_view line, std::u16string& text, Refusal& refusal) {
+bool CheckLineText(std::string_view line, Refusal& refusal) {
   TextFault fault{};
   if (FindTextFault(line, fault)) {
     refusal = Refusal(fault);
     return false;
   }
-  text.clear();
-  AppendUtf16(line, text);
   return true;
 }
 
 std::string RefusalText(const Refusal& refusal) {
-  std::string text;
-  if (const auto* error = std::get_if<CommandError>(&refusal.reason)) {
-    AppendUtf8(MessageText(*error, refusal.detail), text);
-    return text;
+  if (const auto* error = std::get_if<Error>(&refusal.reason)) {
+    return error->Message();
   }
   switch (std::get<TextFault>(refusal.reason)) {
     case TextFault::LineTooLong:
-      text = "Input line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-      break;
+      return "Input line longer than " + std::to_string(kMaxLineBytes) + " bytes";
     case TextFault::NulByte:
-      text = "Input line holds a NUL byte";
-      break;
+      return "Input line holds a NUL byte";
     case TextFault::InvalidUtf8:
-      text = "Input line is not valid UTF-8";
       break;
   }
-  return text;
+  return "Input line is not valid UTF-8";
 }
 
 bool IsBlankLine(std::string_view line) {

@@ -1,7 +1,6 @@
 // One line of the command-line tool's input, from its arguments or from a batch:
-// checked as text (length, NUL bytes, UTF-8), then read by the form's own readers of
-// a whole position or a whole reference (form/text_commands.h), so that the tool
-// takes what the form and the page take.
+// checked as text (length, NUL bytes, UTF-8) before the library reads it, and the
+// refusal a line gets.
 #pragma once
 
 #include <string>
@@ -9,8 +8,7 @@
 #include <variant>
 
 #include "cli/line_limits.h"
-#include "form/commands.h"
-#include "form/form_fields.h"
+#include "gridmere/types.hpp"
 
 namespace gridmere {
 
@@ -21,16 +19,14 @@ enum class TextFault {
   InvalidUtf8,  // not well-formed UTF-8
 };
 
-// Why a line gave no position: one of the form's messages, with a detail for after
-// it when there is one, or a text fault.
+// Why a line gave no position: the library's error (one of the program's messages
+// with its detail), or a text fault.
 struct Refusal {
   Refusal() = default;
-  explicit Refusal(CommandError error, std::u16string_view detail = {})
-      : reason(error), detail(detail) {}
+  explicit Refusal(Error error) : reason(std::move(error)) {}
   explicit Refusal(TextFault fault) : reason(fault) {}
 
-  std::variant<CommandError, TextFault> reason;
-  std::u16string_view detail;  // a fixed text, empty when there is none
+  std::variant<Error, TextFault> reason;
 };
 
 // The message of refusal, in UTF-8: "MESSAGE" or "MESSAGE: DETAIL".
@@ -39,8 +35,7 @@ std::string RefusalText(const Refusal& refusal);
 // True when line holds nothing but blanks: a batch answers it with a blank line.
 bool IsBlankLine(std::string_view line);
 
-// The line as UTF-16, for the form's readers of a whole position or reference
-// (form/text_commands.h). False, with refusal set, for a text fault.
-bool LineText(std::string_view line, std::u16string& text, Refusal& refusal);
+// False, with refusal set, when line has a text fault; the library reads it then.
+bool CheckLineText(std::string_view line, Refusal& refusal);
 
 }  // namespace gridmere

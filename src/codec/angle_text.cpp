@@ -88,10 +88,9 @@ double JoinDegMinSec(int degrees, int minutes, double seconds) {
 
 double JoinDegMin(int degrees, double minutes) { return minutes * kOneSixtieth + degrees; }
 
-bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle) {
+bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool negative,
+                double& angle) {
   const AxisRules& rules = RulesFor(axis);
-  UpperCaseInPlace(texts.hemisphere);
-
   // Only the texts of format are read; the others play no part, whatever they hold.
   bool valid = false;
   double value = 0.0;
@@ -129,8 +128,14 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
     return false;
   }
   // The range tests above act on the magnitude; the sign comes last.
-  angle = texts.hemisphere == rules.negative ? -value : value;
+  angle = negative ? -value : value;
   return true;
+}
+
+bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle) {
+  UpperCaseInPlace(texts.hemisphere);
+  return ParseAngle(axis, AngleViews::Of(texts), format,
+                    texts.hemisphere == RulesFor(axis).negative, angle);
 }
 
 bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative,
@@ -245,6 +250,41 @@ void ShowAngle(Axis axis, const AngleTexts& texts, double angle, DisplayFormat f
       axis, texts, angle,
       ShownTexts{format == DisplayFormat::FormatDegMinSec, format == DisplayFormat::FormatDegMin,
                  format == DisplayFormat::FormatDecimal});
+}
+
+namespace {
+
+// Appends a seconds or decimal-minutes text with at least two digits before its
+// point, as the whole minutes have: "4.522" as "04.522".
+void AppendTwoDigitPart(std::u16string_view text, std::u16string& out) {
+  const std::size_t point = text.find(u'.');
+  if ((point == std::u16string_view::npos ? text.size() : point) < 2) {
+    out += u'0';
+  }
+  out += text;
+}
+
+}  // namespace
+
+void AppendAngleText(const AngleViews& texts, DisplayFormat format, std::u16string& out) {
+  switch (format) {
+    case DisplayFormat::FormatDegMinSec:
+      out += texts.wholeDegrees;
+      out += u':';
+      out += texts.wholeMinutes;
+      out += u':';
+      AppendTwoDigitPart(texts.seconds, out);
+      break;
+    case DisplayFormat::FormatDegMin:
+      out += texts.wholeDegrees;
+      out += u':';
+      AppendTwoDigitPart(texts.decimalMinutes, out);
+      break;
+    case DisplayFormat::FormatDecimal:
+      out += texts.decimalDegrees;
+      break;
+  }
+  out += texts.hemisphere;
 }
 
 }  // namespace gridmere

@@ -6,16 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "gridmere/types.hpp"
+
 namespace gridmere {
-
-// The notation in which the user types and reads latitude and longitude.
-enum class DisplayFormat {
-  FormatDegMinSec = 0,  // "dd:mm:ss.ss": whole degrees, whole minutes, seconds
-  FormatDegMin = 1,     // "dd:mm.mm": whole degrees, decimal minutes
-  FormatDecimal = 2,    // "dd.dd": decimal degrees
-};
-
-enum class Axis { Latitude, Longitude };
 
 // The hemisphere letter that makes an angle of axis negative: "S" or "W".
 std::u16string_view NegativeHemisphere(Axis axis);
@@ -31,6 +24,22 @@ struct AngleTexts {
   std::u16string& decimalMinutes;
   std::u16string& decimalDegrees;
   std::u16string& hemisphere;
+};
+
+// The number texts of one angle, read only: the texts of a form's axis, or the parts
+// of an angle in a text.
+struct AngleViews {
+  std::u16string_view wholeDegrees;
+  std::u16string_view wholeMinutes;
+  std::u16string_view seconds;
+  std::u16string_view decimalMinutes;
+  std::u16string_view decimalDegrees;
+  std::u16string_view hemisphere;
+
+  static AngleViews Of(const AngleTexts& texts) {
+    return AngleViews{texts.wholeDegrees,   texts.wholeMinutes,   texts.seconds,
+                      texts.decimalMinutes, texts.decimalDegrees, texts.hemisphere};
+  }
 };
 
 // The magnitude of an angle split for "dd:mm:ss.ss".
@@ -62,9 +71,13 @@ double JoinDegMin(int degrees, double minutes);
 // Reads the angle (signed degrees) from the texts of format, each of which must be a
 // plain decimal number (whole numbers digits only), white space around it aside;
 // tests the ranges of the axis (latitude 0..90, longitude 0..180, whole degrees below
-// 90/180, minutes and seconds below 60), then applies the sign of the hemisphere: "S"/"W" negative,
-// anything else positive. Upper-cases the hemisphere text in place; changes no other
-// text. False when the texts of format do not read or are out of range.
+// 90/180, minutes and seconds below 60), then applies the sign: negative when negative
+// is set. False when the texts of format do not read or are out of range.
+bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool negative,
+                double& angle);
+
+// As above, the sign from the hemisphere text: "S"/"W" negative, anything else
+// positive. Upper-cases the hemisphere text in place first; changes no other text.
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle);
 
 // Reads digits (decimal digits with at most one point, nothing else) as ParseAngle
@@ -82,5 +95,11 @@ void ShowAngle(Axis axis, const AngleTexts& texts, double angle);
 // As ShowAngle, but writes only the texts that format shows and the hemisphere, each as
 // ShowAngle writes it; the other texts keep what they held.
 void ShowAngle(Axis axis, const AngleTexts& texts, double angle, DisplayFormat format);
+
+// Appends the texts of format as one notation, joined by ':' and followed by the
+// hemisphere, the seconds and decimal minutes zero-filled to two digits before the
+// point as the whole minutes are: "51:30:02.529N", "000:07.4759109W",
+// "52.6579766021N". The one writer of an angle's text, for every front end.
+void AppendAngleText(const AngleViews& texts, DisplayFormat format, std::u16string& out);
 
 }  // namespace gridmere

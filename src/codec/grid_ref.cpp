@@ -189,6 +189,18 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
   return true;
 }
 
+void AppendGridRefText(std::u16string_view letters, std::u16string_view easting,
+                       std::u16string_view northing, std::u16string& out) {
+  out += letters;
+  if (easting.empty() && northing.empty()) {
+    return;
+  }
+  out += u' ';
+  out += easting;
+  out += u' ';
+  out += northing;
+}
+
 void CleanGridLetters(std::u16string& letters) {
   UpperCaseInPlace(letters);
   std::size_t run = 0;

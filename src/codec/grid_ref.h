@@ -56,6 +56,12 @@ bool EastNorthToTruncatedGridRef(double easting, double northing, int digitsEach
 bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eastingDigits,
                         const std::u16string& northingDigits, double& easting, double& northing);
 
+// Appends a reference's texts as one: "TG 51409 13177", the letters, easting and
+// northing a space apart, or the letters alone ("TQ") when both digit texts are empty.
+// The one writer of a reference's text, for every front end.
+void AppendGridRefText(std::u16string_view letters, std::u16string_view easting,
+                       std::u16string_view northing, std::u16string& out);
+
 // Upper-cases letters in place and cuts it after its leading run of grid letters.
 void CleanGridLetters(std::u16string& letters);
 

@@ -191,7 +191,7 @@ void FormatZeroPadded(long long value, int width, std::u16string& text) {
   text.append(p, end);
 }
 
-void AppendShortestByLibrary(double value, std::string& out) {
+void AppendPlainNumberByLibrary(double value, std::string& out) {
   if (std::signbit(value)) {
     out.push_back('-');
   }
@@ -240,23 +240,18 @@ void AppendShortestByLibrary(double value, std::string& out) {
     fixed.append(digits);
   }
   uselocale(previous);
-  // to_chars writes at least two exponent digits, as printf does.
-  std::string shortScientific(1, digits[0]);
-  if (count > 1) {
-    shortScientific.push_back('.');
-    shortScientific.append(digits, 1);
-  }
-  shortScientific.append(p);
-  out += fixed.size() <= shortScientific.size() ? fixed : shortScientific;
+  out += fixed;
 }
 
-void AppendShortest(double value, std::string& out) {
+void AppendPlainNumber(double value, std::string& out) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  // The longest fixed text of a double: 5e-324 with its 324 decimals.
+  std::array<char, 400> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed);
   out.append(buffer.data(), result.ptr);
 #else
-  AppendShortestByLibrary(value, out);
+  AppendPlainNumberByLibrary(value, out);
 #endif
 }
 

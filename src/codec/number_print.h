@@ -15,13 +15,14 @@ void FormatFixed(double value, int decimals, std::u16string& text);
 // zero-filled after any sign.
 void FormatZeroPadded(long long value, int width, std::u16string& text);
 
-// Appends value as std::to_chars(value) writes it: the shortest digits that read back
-// to value, in fixed or scientific notation, whichever is shorter (fixed on a tie);
-// "inf", "-inf", "nan" or "-nan" when it is not finite.
-void AppendShortest(double value, std::string& out);
+// Appends value in plain notation with the fewest significant digits that read back
+// to it, as std::to_chars(value, std::chars_format::fixed) writes it: "400000",
+// "530269.901555183", "-0.0001246", never an exponent; "inf", "-inf", "nan" or "-nan"
+// when it is not finite. JSON and CSV numbers are written so.
+void AppendPlainNumber(double value, std::string& out);
 
-// The same with the C library's print and scan alone. AppendShortest uses it where
+// The same with the C library's print and scan alone. AppendPlainNumber uses it where
 // the standard library has no floating-point to_chars.
-void AppendShortestByLibrary(double value, std::string& out);
+void AppendPlainNumberByLibrary(double value, std::string& out);
 
 }  // namespace gridmere

@@ -2,22 +2,22 @@
 
 namespace gridmere {
 
-FieldPointer FirstFieldOfCheck(CommandError error, DisplayFormat format) {
+FieldPointer FirstFieldOfCheck(Status error, DisplayFormat format) {
   switch (error) {
-    case CommandError::LatitudeDirection:
+    case Status::LatitudeDirection:
       return &FormFields::latHemisphere;
-    case CommandError::LongitudeDirection:
+    case Status::LongitudeDirection:
       return &FormFields::lonHemisphere;
-    case CommandError::InvalidLatitude:
-    case CommandError::OutsideGrid:
-    case CommandError::OutsideOstn15Area:
-    case CommandError::Ostn15Unavailable:
+    case Status::InvalidLatitude:
+    case Status::OutsideGrid:
+    case Status::OutsideOstn15Area:
+    case Status::Ostn15Unavailable:
       return FormatFields(Axis::Latitude, format)[0];
-    case CommandError::InvalidLongitude:
+    case Status::InvalidLongitude:
       return FormatFields(Axis::Longitude, format)[0];
-    case CommandError::InvalidGridLetters:
+    case Status::InvalidGridLetters:
       return &FormFields::gridLetters;
-    case CommandError::BadGridReference:
+    default:
       break;
   }
   return &FormFields::gridEasting;

@@ -10,6 +10,6 @@ namespace gridmere {
 // read: a hemisphere letter, the first field of that format's latitude or longitude
 // (the latitude's for a position outside the grid), the grid letters, or the
 // easting for a reference that does not read.
-FieldPointer FirstFieldOfCheck(CommandError error, DisplayFormat format);
+FieldPointer FirstFieldOfCheck(Status error, DisplayFormat format);
 
 }  // namespace gridmere

@@ -8,14 +8,13 @@
 
 namespace gridmere {
 
-// Appends "TG 51409 13177": the grid letters, easting and northing texts, a space
-// between each.
+// Appends the grid fields as the codec writes a reference (AppendGridRefText of
+// codec/grid_ref.h): "TG 51409 13177".
 void AppendGridRefText(const FormFields& fields, std::u16string& out);
 
-// Appends the texts of axis in format to out as one notation, joined by ':' and
-// followed by the hemisphere, the seconds and decimal minutes zero-filled to two
-// digits before the point as the whole minutes are: "51:30:02.529N",
-// "000:07.4759109W", "52.6579766021N". The fields themselves are not changed.
+// Appends the texts of axis in format to out as the codec writes an angle
+// (AppendAngleText of codec/angle_text.h): "51:30:02.529N", "000:07.4759109W",
+// "52.6579766021N". The fields themselves are not changed.
 void AppendAngleText(const FormFields& fields, const AxisFields& axis, DisplayFormat format,
                      std::u16string& out);
 

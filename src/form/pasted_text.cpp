@@ -5,10 +5,10 @@
 #include <string>
 
 #include "codec/grid_ref.h"
+#include "codec/position_text.h"
+#include "codec/reference_text.h"
 #include "form/commands.h"
 #include "form/latlong_fields.h"
-#include "form/position_text.h"
-#include "form/reference_text.h"
 
 namespace gridmere {
 
@@ -42,12 +42,34 @@ bool Fits(const FormFields& fields, Axis axis, DisplayFormat format) {
   return true;
 }
 
+// Writes one angle's parts into the fields of its axis, every other field of it
+// emptied.
+void FillAxis(const AngleParts& parts, const AxisFields& axis, FormFields& fields) {
+  fields.*axis.wholeDegrees = parts.texts.wholeDegrees;
+  fields.*axis.wholeMinutes = parts.texts.wholeMinutes;
+  fields.*axis.seconds = parts.texts.seconds;
+  fields.*axis.decimalMinutes = parts.texts.decimalMinutes;
+  fields.*axis.decimalDegrees = parts.texts.decimalDegrees;
+  fields.*axis.hemisphere = parts.texts.hemisphere;
+}
+
 }  // namespace
+
+void PositionTextToFields(std::u16string_view text, FormFields& fields,
+                          DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat) {
+  AngleParts latitude;
+  AngleParts longitude;
+  ReadPositionParts(text, latitude, longitude);
+  FillAxis(latitude, kLatitudeFields, fields);
+  FillAxis(longitude, kLongitudeFields, fields);
+  latitudeFormat = latitude.format;
+  longitudeFormat = longitude.format;
+}
 
 bool PasteReferenceText(std::u16string_view text, FormFields& fields) {
   GridSquare square;
-  CommandError error{};
-  std::u16string_view detail;
+  Status error{};
+  std::string_view detail;
   if (!ParseReferenceText(WithoutLineBreaks(text), square, error, detail)) {
     return false;
   }
@@ -78,7 +100,7 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
   PositionTextToFields(WithoutLineBreaks(text), pasted, latitudeFormat, longitudeFormat);
   double latitude = 0.0;
   double longitude = 0.0;
-  CommandError error{};
+  Status error{};
   if (!ReadPosition(pasted, latitudeFormat, longitudeFormat, latitude, longitude, error)) {
     return false;
   }

@@ -11,6 +11,14 @@
 
 namespace gridmere {
 
+// Puts the position text (codec/position_text.h) into every latitude and longitude
+// field of fields, each axis's texts of its notation as written and its other texts
+// emptied, and gives each angle's display format. Never fails: what does not read is
+// left for the form's checks (ReadPosition), which then give what ParsePositionText
+// gives for the text.
+void PositionTextToFields(std::u16string_view text, FormFields& fields,
+                          DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat);
+
 // Fills gridLetters, gridEasting and gridNorthing from a reference of grid letters and
 // digits. The groups are kept as written, so that the form reads them in the unit their
 // length gives ("tg 514 131": "TG", "514", "131", the same 100 m square). False, with

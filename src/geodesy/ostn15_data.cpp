@@ -13,7 +13,9 @@ asm(".section .rodata\n"
     "gridmere_ostn15_size:\n"
     ".quad gridmere_ostn15_end - gridmere_ostn15_begin\n"
     ".global gridmere_ostn15_begin\n"
+    ".hidden gridmere_ostn15_begin\n"
     ".global gridmere_ostn15_size\n"
+    ".hidden gridmere_ostn15_size\n"
     ".previous\n");
 
 extern "C" const std::uint8_t gridmere_ostn15_begin[];

@@ -4,13 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "codec/grid_ref.h"
-#include "form/form_fields.h"
-#include "form/form_text.h"
-#include "form/latlong_fields.h"
-#include "form/reference_text.h"
-#include "form/text_commands.h"
+#include "codec/utf8_text.h"
 #include "geodesy/ostn15.h"
+#include "gridmere/gridmere.hpp"
 
 namespace gridmere {
 namespace {
@@ -21,77 +17,50 @@ std::u16string& ResultText() {
   return text;
 }
 
-// The fields every call works on, kept so that their texts' storage is reused, as
-// the command line's converter reuses its own.
-FormFields& WorkingFields() {
-  static FormFields fields;
-  return fields;
+// A text of the page as UTF-8, for the library's readers.
+std::string Utf8Of(const char16_t* text, std::int32_t length) {
+  std::string out;
+  if (text != nullptr && length > 0) {
+    AppendUtf8(std::u16string_view(text, static_cast<std::size_t>(length)), out);
+  }
+  return out;
 }
 
-// The position in every latitude and longitude field, in the three notations, each
-// on a line of its own after a '\n'.
-void AppendNotations(const FormFields& fields, std::u16string& out) {
+Transform TransformOf(std::int32_t transformation) {
+  return transformation == kGridmereOstn15 ? Transform::Ostn15 : Transform::Helmert;
+}
+
+// The result text: the reference, then the position in every notation.
+const char16_t* Answer(const std::string& reference, LatLong position) {
+  std::string lines = reference;
   for (const DisplayFormat format : {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,
                                      DisplayFormat::FormatDecimal}) {
-    out.push_back(u'\n');
-    AppendPositionText(fields, format, out);
+    lines.push_back('\n');
+    AppendPosition(position, format, lines);
   }
+  std::u16string& result = ResultText();
+  result.clear();
+  AppendUtf16(lines, result);
+  return result.c_str();
 }
 
-int DigitsOf(std::int32_t figures) {
-  return figures >= 2 && figures <= 10 && figures % 2 == 0 ? figures : 10;
+const char16_t* Refusal(const Error& error) {
+  std::u16string& result = ResultText();
+  result.clear();
+  AppendUtf16(error.Message(), result);
+  return result.c_str();
 }
 
-// The reference of the square read by "to lat long", at the length it was typed
-// ("TG 514 131" for a 100 m square, "TQ" for a whole 100 km square) and in the
-// form's letters, written into the grid fields.
-void ShowSquare(const GridSquare& square, FormFields& fields) {
-  // The square's corner lies on the grid: ReferenceTextToLatLong checked it.
-  EastNorthToTruncatedGridRef(square.easting, square.northing,
-                              square.digitsEach == 0 ? 1 : square.digitsEach, fields.gridLetters,
-                              fields.gridEasting, fields.gridNorthing);
-  if (square.digitsEach == 0) {
-    fields.gridEasting.clear();
-    fields.gridNorthing.clear();
+const char16_t* PositionToGridRef(Transform transform, std::int32_t figures, LatLong position) {
+  EastNorth grid;
+  Error error = ToGrid(position, transform, grid);
+  std::string reference;
+  if (error.ok()) {
+    const bool truncated = figures >= 2 && figures <= 10 && figures % 2 == 0;
+    error = truncated ? AppendGridRef(grid, figures, reference)
+                      : AppendRoundedGridRef(grid, reference);
   }
-}
-
-// The grid fields as one text: "TG 51409 13177", or "TQ" without digits.
-void AppendReference(const FormFields& fields, std::u16string& out) {
-  if (fields.gridEasting.empty()) {
-    out += fields.gridLetters;
-    return;
-  }
-  AppendGridRefText(fields, out);
-}
-
-// The core's answer: the reference and the position in every notation, or the
-// message of a refusal.
-void Convert(std::int32_t direction, Datum datum, int digits, std::u16string_view line,
-             std::u16string& out) {
-  FormFields& fields = WorkingFields();
-  ConversionValues values;
-  CommandError error{};
-  std::u16string_view detail;
-  if (direction == kGridmereToLatLong) {
-    GridSquare square;
-    if (!ReferenceTextToLatLong(line, datum, false, std::nullopt, fields, values, square, error,
-                                detail)) {
-      out += MessageText(error, detail);
-      return;
-    }
-    ShowSquare(square, fields);
-  } else {
-    if (!PositionTextToGridRef(line, datum, digits, fields, values, error)) {
-      out += MessageText(error, {});
-      return;
-    }
-    // The position as read, written in every notation.
-    ShowLatitude(fields, values.latitude);
-    ShowLongitude(fields, values.longitude);
-  }
-  AppendReference(fields, out);
-  AppendNotations(fields, out);
+  return error.ok() ? Answer(reference, position) : Refusal(error);
 }
 
 }  // namespace
@@ -99,29 +68,43 @@ void Convert(std::int32_t direction, Datum datum, int digits, std::u16string_vie
 
 extern "C" {
 
-const char16_t* gridmere_convert(std::int32_t direction, std::int32_t transformation,
-                                 std::int32_t figures, const char16_t* text, std::int32_t length) {
+const char16_t* gridmere_to_grid_text(std::int32_t transformation, std::int32_t figures,
+                                      const char16_t* latitude, std::int32_t latitudeLength,
+                                      const char16_t* longitude, std::int32_t longitudeLength) {
   using namespace gridmere;
-  const std::u16string_view line =
-      text == nullptr || length <= 0 ? std::u16string_view{}
-                                     : std::u16string_view{text, static_cast<std::size_t>(length)};
-  std::u16string& result = ResultText();
-  result.clear();
-  Convert(direction, transformation == kGridmereOstn15 ? Datum::Etrs89 : Datum::Wgs84,
-          DigitsOf(figures), line, result);
-  return result.c_str();
+  LatLong position;
+  Error error = ParseAngle(Utf8Of(latitude, latitudeLength), Axis::Latitude, position.latitude);
+  if (error.ok()) {
+    error = ParseAngle(Utf8Of(longitude, longitudeLength), Axis::Longitude, position.longitude);
+  }
+  if (!error.ok()) {
+    return Refusal(error);
+  }
+  return PositionToGridRef(TransformOf(transformation), figures, position);
 }
 
-const char16_t* gridmere_notations(double latitude, double longitude) {
+const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures,
+                                 double latitude, double longitude) {
   using namespace gridmere;
-  FormFields& fields = WorkingFields();
-  ShowLatitude(fields, latitude);
-  ShowLongitude(fields, longitude);
-  std::u16string& result = ResultText();
-  result.clear();
-  AppendNotations(fields, result);
-  result.erase(0, 1);  // the '\n' before the first notation
-  return result.c_str();
+  return PositionToGridRef(TransformOf(transformation), figures, LatLong{latitude, longitude});
+}
+
+const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char16_t* text,
+                                         std::int32_t length) {
+  using namespace gridmere;
+  GridSquare square;
+  Error error = ParseGridRef(Utf8Of(text, length), square);
+  LatLong position;
+  if (error.ok()) {
+    error = ToLatLong(EastNorth{square.easting, square.northing}, TransformOf(transformation),
+                      position);
+  }
+  std::string reference;
+  if (error.ok()) {
+    // The square's corner lies on the grid: the reading checked it.
+    error = AppendGridRef(EastNorth{square.easting, square.northing}, square.Digits(), reference);
+  }
+  return error.ok() ? Answer(reference, position) : Refusal(error);
 }
 
 std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size) {

@@ -320,7 +320,7 @@ TEST_F(FormTest, ToLatLongFillsEveryLatitudeAndLongitudeField) {
        {kIdLatHemisphere, u"x"},
        {kIdLonDegrees, u"abc"}});
   FormFields expected = Controls();
-  CommandError error{};
+  Status error{};
   ASSERT_TRUE(ToLatLong(expected, error));
 
   Click(kIdToLatLong);

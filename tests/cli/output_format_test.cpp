@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "cli/line_converter.h"
-#include "cli/utf8_text.h"
+#include "codec/utf8_text.h"
 
 namespace gridmere {
 namespace {
 
 std::string Converted(Direction direction, OutputStyle style, std::string_view line) {
-  LineConverter converter(ConversionSettings{direction, Datum::Wgs84, style});
+  LineConverter converter(ConversionSettings{direction, Transform::Helmert, style});
   std::string out;
   converter.ConvertBatchLine(line, out);
   return out;
@@ -59,7 +59,7 @@ TEST(OutputFormat, JsonObjectsCarryTheNumbersBehindTheTexts) {
             "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToLatLong, OutputStyle{true, DisplayFormat::FormatDecimal}, "TG"),
             "{\"latitude\": 52.561062308483606, \"longitude\": 0.9491520028210297, "
-            "\"easting\": 6e+05, \"northing\": 3e+05, \"precision\": 100000, "
+            "\"easting\": 600000, \"northing\": 300000, \"precision\": 100000, "
             "\"text\": \"52.5610623085N 0.9491520028E\", \"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal, 6},
                       "51.5007 -0.1246"),
@@ -76,7 +76,8 @@ TEST(OutputFormat, JsonObjectsCarryTheNumbersBehindTheTexts) {
       "{\"error\": \"Position outside OS grid range\"}\n");
 }
 
-TEST(OutputFormat, JsonNumbersAreShortestAndReadBack) {
+// Plain notation, never an exponent, with the fewest digits that read back.
+TEST(OutputFormat, JsonNumbersArePlainAndReadBack) {
   const struct {
     double value;
     const char* text;
@@ -85,8 +86,10 @@ TEST(OutputFormat, JsonNumbersAreShortestAndReadBack) {
       {651409.903, "651409.903"},
       {-0.0, "-0"},
       {-1.5, "-1.5"},
-      {5e-324, "5e-324"},
-      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {400000.0, "400000"},
+      {1e-7, "0.0000001"},
+      {-8.557759017149017e-05, "-0.00008557759017149017"},
+      {1e21, "1000000000000000000000"},
       {std::numeric_limits<double>::quiet_NaN(), "null"},
       {-std::numeric_limits<double>::infinity(), "null"},
   };
@@ -99,43 +102,6 @@ TEST(OutputFormat, JsonNumbersAreShortestAndReadBack) {
       std::from_chars(out.data(), out.data() + out.size(), back);
       EXPECT_EQ(back, c.value) << out;
     }
-  }
-}
-
-// Whole numbers take a shorter road than std::to_chars, so they are checked against it.
-TEST(OutputFormat, JsonWholeNumbersAsToChars) {
-  std::vector<double> values = {0.0,
-                                -0.0,
-                                1.0,
-                                10.0,
-                                100.0,
-                                1000.0,
-                                100000.0,
-                                200000.0,
-                                310000.0,
-                                651409.0,
-                                1e15,
-                                1.2e15,
-                                1e16,
-                                -500000.0,
-                                -1000000.0,
-                                9007199254740991.0,
-                                9007199254740992.0,
-                                123456789012345.0};
-  std::mt19937_64 random(20261222);
-  for (int i = 0; i < 20000; ++i) {
-    const int digits = static_cast<int>(random() % 16);
-    const auto scale = static_cast<double>(std::uint64_t{1} << (random() % 50));
-    values.push_back(
-        std::trunc(static_cast<double>(random() % 10000) * std::pow(10.0, digits % 12)));
-    values.push_back(-std::trunc(static_cast<double>(random() % 100000) * scale));
-  }
-  for (const double value : values) {
-    std::array<char, 32> expected{};
-    const auto end = std::to_chars(expected.data(), expected.data() + expected.size(), value).ptr;
-    std::string out;
-    AppendJsonNumber(value, out);
-    ASSERT_EQ(out, std::string(expected.data(), end)) << value;
   }
 }
 

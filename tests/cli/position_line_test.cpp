@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/line_converter.h"
-#include "cli/utf8_text.h"
+#include "codec/utf8_text.h"
 
 namespace gridmere {
 namespace {

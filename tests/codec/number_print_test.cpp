@@ -59,12 +59,12 @@ TEST(FormatNumbers, IndependentOfADecimalCommaLocale) {
 
 // The printing that stands in for std::to_chars where a standard library lacks it
 // must write the very same texts.
-TEST(AppendShortest, LibraryPathWritesWhatToCharsWrites) {
+TEST(AppendPlainNumber, LibraryPathWritesWhatToCharsWrites) {
   const auto expectSame = [](double value) {
     std::string expected;
-    AppendShortest(value, expected);
+    AppendPlainNumber(value, expected);
     std::string text;
-    AppendShortestByLibrary(value, text);
+    AppendPlainNumberByLibrary(value, text);
     EXPECT_EQ(text, expected) << value;
   };
   const double edges[] = {0.0,

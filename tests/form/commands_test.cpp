@@ -1,5 +1,7 @@
 #include "form/commands.h"
 
+#include "gridmere/gridmere.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,37 +32,37 @@ TEST(ToGridRef, ChecksInOrderAndStopsAtTheFirstFailure) {
   struct Case {
     const char* name;
     FormFields fields;
-    CommandError error;
+    Status error;
   };
   const Case cases[] = {
-      {"empty form: letters before numbers", FormFields{}, CommandError::LatitudeDirection},
+      {"empty form: letters before numbers", FormFields{}, Status::LatitudeDirection},
       {"lower-case letter as read",
        DegMinSecPosition(u"52", u"0", u"0", u"n", u"1", u"0", u"0", u"E"),
-       CommandError::LatitudeDirection},
+       Status::LatitudeDirection},
       {"empty latitude letter", DegMinSecPosition(u"52", u"0", u"0", u"", u"1", u"0", u"0", u"E"),
-       CommandError::LatitudeDirection},
+       Status::LatitudeDirection},
       {"longitude letter", DegMinSecPosition(u"52", u"0", u"0", u"N", u"1", u"0", u"0", u"X"),
-       CommandError::LongitudeDirection},
+       Status::LongitudeDirection},
       {"neither angle reads", DegMinSecPosition(u"", u"", u"", u"N", u"", u"", u"", u"W"),
-       CommandError::InvalidLatitude},
+       Status::InvalidLatitude},
       {"longitude does not read",
        DegMinSecPosition(u"52", u"0", u"0", u"N", u"1", u"60", u"0", u"W"),
-       CommandError::InvalidLongitude},
+       Status::InvalidLongitude},
       {"off the letter grid", DegMinSecPosition(u"10", u"0", u"0", u"N", u"30", u"0", u"0", u"E"),
-       CommandError::OutsideGrid},
+       Status::OutsideGrid},
       // On the letter block but off the National Grid, where the projection is no
       // longer the grid's: Reykjavik and Amsterdam.
       {"Reykjavik", DegMinSecPosition(u"64", u"9", u"0", u"N", u"21", u"56", u"24", u"W"),
-       CommandError::OutsideGrid},
+       Status::OutsideGrid},
       {"Amsterdam", DegMinSecPosition(u"52", u"22", u"12", u"N", u"4", u"53", u"42", u"E"),
-       CommandError::OutsideGrid},
+       Status::OutsideGrid},
   };
   for (const Case& c : cases) {
     FormFields fields = c.fields;
     fields.gridLetters = u"XX";
     fields.gridEasting = u"1";
     fields.gridNorthing = u"2";
-    CommandError error{};
+    Status error{};
     EXPECT_FALSE(ToGridRef(fields, F::FormatDegMinSec, error)) << c.name;
     EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << c.name;
     EXPECT_EQ(Narrow(fields.gridLetters + fields.gridEasting + fields.gridNorthing), "XX12")
@@ -73,7 +75,7 @@ TEST(ToGridRef, WritesTheReferenceAndLeavesTheAnglesAsTyped) {
   FormFields fields =
       DegMinSecPosition(u"52", u"39", u"28.716", u"N", u"1", u"42", u"57.738", u"E");
   const FormFields before = fields;
-  CommandError error{};
+  Status error{};
   ASSERT_TRUE(ToGridRef(fields, F::FormatDegMinSec, error));
   EXPECT_EQ(Narrow(fields.gridLetters + u" " + fields.gridEasting + u" " + fields.gridNorthing),
             "TG 51409 13177");
@@ -84,16 +86,15 @@ TEST(ToGridRef, WritesTheReferenceAndLeavesTheAnglesAsTyped) {
   EXPECT_EQ(rest, before);  // "1" stays "1": nothing is reformatted
 }
 
-TEST(ToGridRef, EachAngleInItsOwnFormatAndOnEitherDatum) {
+TEST(ToGridRef, ConvertsOnEitherDatum) {
   FormFields fields;
   fields.latDecimalDegrees = u"52.6579766021";
   fields.latHemisphere = u"N";
-  fields.lonDegrees = u"001";
-  fields.lonDecimalMinutes = u"42.9623051";
+  fields.lonDecimalDegrees = u"1.7160384187";
   fields.lonHemisphere = u"E";
   ConversionValues values;
-  CommandError error{};
-  ASSERT_TRUE(ToGridRef(fields, F::FormatDecimal, F::FormatDegMin, Datum::Wgs84, values, error));
+  Status error{};
+  ASSERT_TRUE(ToGridRef(fields, F::FormatDecimal, Transform::Helmert, values, error));
   EXPECT_EQ(Narrow(fields.gridLetters + fields.gridEasting + fields.gridNorthing), "TG5140913177");
   EXPECT_EQ(values.latitude, 52.6579766021);
   EXPECT_NEAR(values.easting, 651409.0, 0.5);  // projected metres before rounding
@@ -101,7 +102,7 @@ TEST(ToGridRef, EachAngleInItsOwnFormatAndOnEitherDatum) {
   // The OS worked example is on OSGB36 already.
   FormFields osgb = DegMinSecPosition(u"52", u"39", u"27.2531", u"N", u"1", u"43", u"4.5177", u"E");
   ASSERT_TRUE(
-      ToGridRef(osgb, F::FormatDegMinSec, F::FormatDegMinSec, Datum::Osgb36, values, error));
+      ToGridRef(osgb, F::FormatDegMinSec, Transform::None, values, error));
   EXPECT_NEAR(values.easting, 651409.903, 0.0005);
   EXPECT_NEAR(values.northing, 313177.270, 0.0005);
   EXPECT_EQ(Narrow(osgb.gridLetters + osgb.gridEasting + osgb.gridNorthing), "TG5141013177");
@@ -110,18 +111,18 @@ TEST(ToGridRef, EachAngleInItsOwnFormatAndOnEitherDatum) {
 TEST(ToLatLong, ChecksLettersThenReference) {
   struct Case {
     std::u16string letters, easting, northing;
-    CommandError error;
+    Status error;
   };
   const Case cases[] = {
-      {u"", u"", u"", CommandError::InvalidGridLetters},
-      {u"T", u"1", u"1", CommandError::InvalidGridLetters},
-      {u"T1", u"1", u"1", CommandError::InvalidGridLetters},
-      {u"TI", u"1", u"1", CommandError::InvalidGridLetters},
-      {u"IT", u"1", u"1", CommandError::InvalidGridLetters},
-      {u"TG", u"9e9", u"1", CommandError::BadGridReference},
-      {u"TG", u"1", u"-1", CommandError::BadGridReference},
-      {u"ZZ", u"00000", u"00000", CommandError::BadGridReference},  // a square off the grid
-      {u"AP", u"42361", u"38340", CommandError::BadGridReference},
+      {u"", u"", u"", Status::InvalidGridLetters},
+      {u"T", u"1", u"1", Status::InvalidGridLetters},
+      {u"T1", u"1", u"1", Status::InvalidGridLetters},
+      {u"TI", u"1", u"1", Status::InvalidGridLetters},
+      {u"IT", u"1", u"1", Status::InvalidGridLetters},
+      {u"TG", u"9e9", u"1", Status::BadGridReference},
+      {u"TG", u"1", u"-1", Status::BadGridReference},
+      {u"ZZ", u"00000", u"00000", Status::BadGridReference},  // a square off the grid
+      {u"AP", u"42361", u"38340", Status::BadGridReference},
   };
   for (const Case& c : cases) {
     FormFields fields;
@@ -129,7 +130,7 @@ TEST(ToLatLong, ChecksLettersThenReference) {
     fields.gridEasting = c.easting;
     fields.gridNorthing = c.northing;
     fields.latDegrees = u"keep";
-    CommandError error{};
+    Status error{};
     EXPECT_FALSE(ToLatLong(fields, error)) << Narrow(c.letters);
     EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << Narrow(c.letters);
     EXPECT_EQ(Narrow(fields.latDegrees), "keep");
@@ -141,7 +142,7 @@ TEST(ToLatLong, WritesEveryFormatFromTheWgs84Position) {
   fields.gridLetters = u"tg";
   fields.gridEasting = u"51409";
   fields.gridNorthing = u"13177";
-  CommandError error{};
+  Status error{};
   ASSERT_TRUE(ToLatLong(fields, error));
   const FormFields& f = fields;
   EXPECT_EQ(Narrow(f.gridLetters), "TG");
@@ -162,8 +163,8 @@ TEST(ToLatLong, OnOsgb36SkipsTheDatumShift) {
   fields.gridEasting = u"00000";
   fields.gridNorthing = u"00000";
   ConversionValues values;
-  CommandError error{};
-  ASSERT_TRUE(ToLatLong(fields, Datum::Osgb36, values, error));
+  Status error{};
+  ASSERT_TRUE(ToLatLong(fields, Transform::None, values, error));
   EXPECT_EQ(values.easting, 0.0);
   EXPECT_EQ(values.northing, 0.0);
   EXPECT_LT(values.longitude, -7.0);
@@ -195,17 +196,15 @@ TEST(Commands, EveryPowerIsTheLibrarysPowInEveryBuild) {
     f.lonDecimalDegrees = c.longitude;
     f.lonHemisphere = u"W";
     ConversionValues values;
-    CommandError error{};
-    ASSERT_TRUE(ToGridRef(f, F::FormatDecimal, F::FormatDecimal, Datum::Wgs84, values, error));
+    Status error{};
+    ASSERT_TRUE(ToGridRef(f, F::FormatDecimal, Transform::Helmert, values, error));
     EXPECT_EQ(values.easting, c.easting) << Narrow(c.latitude);
     EXPECT_EQ(values.northing, c.northing) << Narrow(c.latitude);
   }
-  FormFields f;
-  ConversionValues values;
-  CommandError error{};
-  ASSERT_TRUE(ToLatLongFromEastNorth(f, 264326.213, 54433.537, Datum::Wgs84, values, error));
-  EXPECT_EQ(values.latitude, 50.374110923834365);
-  EXPECT_EQ(values.longitude, -3.9093208328744224);
+  LatLong position;
+  ASSERT_TRUE(gridmere::ToLatLong({264326.213, 54433.537}, Transform::Helmert, position).ok());
+  EXPECT_EQ(position.latitude, 50.374110923834365);
+  EXPECT_EQ(position.longitude, -3.9093208328744224);
 }
 
 TEST(Ostn15Commands, ConvertEtrs89BothWaysAndRefuseTheOffGridPosition) {
@@ -215,8 +214,8 @@ TEST(Ostn15Commands, ConvertEtrs89BothWaysAndRefuseTheOffGridPosition) {
   fields.lonDecimalDegrees = u"6.29977752014";
   fields.lonHemisphere = u"W";
   ConversionValues values;
-  CommandError error{};
-  ASSERT_TRUE(ToGridRef(fields, F::FormatDecimal, F::FormatDecimal, Datum::Etrs89, values, error));
+  Status error{};
+  ASSERT_TRUE(ToGridRef(fields, F::FormatDecimal, Transform::Ostn15, values, error));
   EXPECT_EQ(Narrow(fields.gridLetters + fields.gridEasting + fields.gridNorthing), "SV9149211319");
   EXPECT_NEAR(values.easting, 91492.146, 0.0005);
   EXPECT_NEAR(values.northing, 11318.804, 0.0005);
@@ -225,7 +224,7 @@ TEST(Ostn15Commands, ConvertEtrs89BothWaysAndRefuseTheOffGridPosition) {
   reference.gridLetters = u"SV";
   reference.gridEasting = u"91492";
   reference.gridNorthing = u"11319";
-  ASSERT_TRUE(ToLatLong(reference, Datum::Etrs89, values, error));
+  ASSERT_TRUE(ToLatLong(reference, Transform::Ostn15, values, error));
   EXPECT_NEAR(values.latitude, 49.9222656, 1e-7);
   EXPECT_NEAR(values.longitude, -6.2997797, 1e-7);
   EXPECT_EQ(Narrow(reference.latDecimalDegrees + reference.latHemisphere), "49.9222656199N");
@@ -235,9 +234,9 @@ TEST(Ostn15Commands, ConvertEtrs89BothWaysAndRefuseTheOffGridPosition) {
   north.latHemisphere = u"N";
   north.lonDecimalDegrees = u"1";
   north.lonHemisphere = u"W";
-  ASSERT_TRUE(ToGridRef(north, F::FormatDecimal, F::FormatDecimal, Datum::Wgs84, values, error));
+  ASSERT_TRUE(ToGridRef(north, F::FormatDecimal, Transform::Helmert, values, error));
   north.gridLetters = u"keep";
-  EXPECT_FALSE(ToGridRef(north, F::FormatDecimal, F::FormatDecimal, Datum::Etrs89, values, error));
+  EXPECT_FALSE(ToGridRef(north, F::FormatDecimal, Transform::Ostn15, values, error));
   EXPECT_EQ(Narrow(MessageText(error)), "Position outside OSTN15 area");
   EXPECT_EQ(Narrow(north.gridLetters), "keep");
 
@@ -246,8 +245,8 @@ TEST(Ostn15Commands, ConvertEtrs89BothWaysAndRefuseTheOffGridPosition) {
   corner.gridEasting = u"0";
   corner.gridNorthing = u"0";
   corner.latDegrees = u"keep";
-  EXPECT_FALSE(ToLatLong(corner, Datum::Etrs89, values, error));
-  EXPECT_EQ(error, CommandError::OutsideOstn15Area);
+  EXPECT_FALSE(ToLatLong(corner, Transform::Ostn15, values, error));
+  EXPECT_EQ(error, Status::OutsideOstn15Area);
   EXPECT_EQ(Narrow(corner.latDegrees), "keep");
 }
 

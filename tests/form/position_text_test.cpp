@@ -1,4 +1,7 @@
-#include "form/position_text.h"
+#include "codec/position_text.h"
+
+#include "form/commands.h"
+#include "form/pasted_text.h"
 
 #include <gtest/gtest.h>
 
@@ -162,32 +165,32 @@ TEST(PositionTextToFields, LeavesTheNumbersOfAMalformedAngleEmpty) {
 TEST(ParsePositionText, RefusesWithTheMessageOfTheFault) {
   const struct {
     const char16_t* text;
-    CommandError error;
+    Status error;
   } cases[] = {
-      {u"", CommandError::LatitudeDirection},
-      {u"52:30:00 1E", CommandError::LatitudeDirection},  // sexagesimal needs a letter
-      {u"5x2X 5x2Q", CommandError::LatitudeDirection},
-      {u"1.5E 52.5E", CommandError::LatitudeDirection},
-      {u"52.5Q 1E", CommandError::LatitudeDirection},
-      {u"52.5N", CommandError::LongitudeDirection},
-      {u"52.5N 1.5Q", CommandError::LongitudeDirection},
-      {u"hello 1E", CommandError::InvalidLatitude},
-      {u"nanN infE", CommandError::InvalidLatitude},
-      {u"52.5\u00f1 1E", CommandError::InvalidLatitude},
-      {u"5x2N 5x2E", CommandError::InvalidLatitude},
-      {u"-52.5N 1E", CommandError::InvalidLatitude},
-      {u"90:00:00N 1E", CommandError::InvalidLatitude},
-      {u"52°60′N 1E", CommandError::InvalidLatitude},
-      {u"90.1 1", CommandError::InvalidLatitude},
-      {u"52.5N 1E 3", CommandError::InvalidLongitude},
-      {u"52.5N 180:00E", CommandError::InvalidLongitude},
-      {u"52.5 -180.5", CommandError::InvalidLongitude},
-      {u"52.5N 1€", CommandError::InvalidLongitude},
+      {u"", Status::LatitudeDirection},
+      {u"52:30:00 1E", Status::LatitudeDirection},  // sexagesimal needs a letter
+      {u"5x2X 5x2Q", Status::LatitudeDirection},
+      {u"1.5E 52.5E", Status::LatitudeDirection},
+      {u"52.5Q 1E", Status::LatitudeDirection},
+      {u"52.5N", Status::LongitudeDirection},
+      {u"52.5N 1.5Q", Status::LongitudeDirection},
+      {u"hello 1E", Status::InvalidLatitude},
+      {u"nanN infE", Status::InvalidLatitude},
+      {u"52.5\u00f1 1E", Status::InvalidLatitude},
+      {u"5x2N 5x2E", Status::InvalidLatitude},
+      {u"-52.5N 1E", Status::InvalidLatitude},
+      {u"90:00:00N 1E", Status::InvalidLatitude},
+      {u"52°60′N 1E", Status::InvalidLatitude},
+      {u"90.1 1", Status::InvalidLatitude},
+      {u"52.5N 1E 3", Status::InvalidLongitude},
+      {u"52.5N 180:00E", Status::InvalidLongitude},
+      {u"52.5 -180.5", Status::InvalidLongitude},
+      {u"52.5N 1€", Status::InvalidLongitude},
   };
   for (const auto& c : cases) {
     double latitude = 7.0;
     double longitude = 7.0;
-    CommandError error{};
+    Status error{};
     EXPECT_FALSE(ParsePositionText(c.text, latitude, longitude, error)) << Narrow(c.text);
     EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << Narrow(c.text);
     EXPECT_EQ(latitude, 7.0);
@@ -203,21 +206,22 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
   for (const char16_t* text : texts) {
     double latitude = 0.0;
     double longitude = 0.0;
-    CommandError error{};
+    Status error{};
     ASSERT_TRUE(ParsePositionText(text, latitude, longitude, error)) << Narrow(text);
     EXPECT_EQ(latitude, JoinDegMinSec(51, 30, 2.52)) << Narrow(text);
     EXPECT_EQ(longitude, -JoinDegMinSec(0, 7, 28.56)) << Narrow(text);
   }
   double latitude = 0.0;
   double longitude = 0.0;
-  CommandError error{};
+  Status error{};
   ASSERT_TRUE(ParsePositionText(u"52.65798, 1.71604", latitude, longitude, error));
   EXPECT_EQ(latitude, 52.65798);
   EXPECT_EQ(longitude, 1.71604);
 }
 
-// Bare decimals are read without the fields; the answer, refusals included, is the
-// fields' own to the bit, sign of zero and digits beyond a double's precision too.
+// Position texts are read without the fields; the answer, refusals included, is the
+// form's reading of the fields they fill, to the bit, sign of zero and digits beyond a
+// double's precision too.
 TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
   const char16_t* const texts[] = {
       u"52.65757 -0.1246",
@@ -243,16 +247,18 @@ TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
   };
   for (const char16_t* text : texts) {
     FormFields fields;
+    DisplayFormat latitudeFormat{};
+    DisplayFormat longitudeFormat{};
+    PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
     double fieldLatitude = 7.0;
     double fieldLongitude = 7.0;
-    CommandError fieldError{};
-    const bool fieldsRead =
-        ReadPositionFields(text, fields, fieldLatitude, fieldLongitude, fieldError);
+    Status fieldError{};
+    const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
+                                         fieldLongitude, fieldError);
     double latitude = 7.0;
     double longitude = 7.0;
-    CommandError error{};
-    FormFields scratch;
-    ASSERT_EQ(ParsePositionText(text, scratch, latitude, longitude, error), fieldsRead)
+    Status error{};
+    ASSERT_EQ(ParsePositionText(text, latitude, longitude, error), fieldsRead)
         << Narrow(text);
     if (!fieldsRead) {
       EXPECT_EQ(error, fieldError) << Narrow(text);

@@ -26,7 +26,7 @@ TEST(RoundTrip, TenFigureReferenceSurvivesLatLongInEveryFormat) {
         start.gridEasting = digits;
         start.gridNorthing = digits;
         FormFields shown = start;
-        CommandError error{};
+        Status error{};
         ASSERT_TRUE(ToLatLong(shown, error));
         for (const DisplayFormat format :
              {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cli/line_converter.h"
-#include "cli/utf8_text.h"
+#include "codec/utf8_text.h"
 #include "fuzz_support.h"
 
 namespace gridmere {
@@ -21,11 +21,11 @@ using fuzz::Check;
 const std::set<std::string>& ProgramMessages() {
   static const std::set<std::string> messages = [] {
     std::set<std::string> all;
-    for (const CommandError error :
-         {CommandError::LatitudeDirection, CommandError::LongitudeDirection,
-          CommandError::InvalidLatitude, CommandError::InvalidLongitude, CommandError::OutsideGrid,
-          CommandError::InvalidGridLetters, CommandError::BadGridReference,
-          CommandError::OutsideOstn15Area}) {
+    for (const Status error :
+         {Status::LatitudeDirection, Status::LongitudeDirection,
+          Status::InvalidLatitude, Status::InvalidLongitude, Status::OutsideGrid,
+          Status::InvalidGridLetters, Status::BadGridReference,
+          Status::OutsideOstn15Area}) {
       all.insert(RefusalText(Refusal(error)));
     }
     for (const TextFault fault :
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view previous = split == std::string_view::npos ? "" : input.substr(0, split);
   const std::string_view line = split == std::string_view::npos ? input : input.substr(split + 1);
   for (const Direction direction : {Direction::ToGridRef, Direction::ToLatLong}) {
-    for (const Datum datum : {Datum::Wgs84, Datum::Osgb36, Datum::Etrs89}) {
+    for (const Transform transform : {Transform::Helmert, Transform::None, Transform::Ostn15}) {
       ConversionSettings settings;
       settings.direction = direction;
       settings.datum = datum;

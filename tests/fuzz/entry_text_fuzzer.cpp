@@ -17,8 +17,8 @@
 #include "form/form_text.h"
 #include "form/latlong_fields.h"
 #include "form/pasted_text.h"
-#include "form/position_text.h"
-#include "form/reference_text.h"
+#include "codec/position_text.h"
+#include "codec/reference_text.h"
 #include "fuzz_support.h"
 
 namespace gridmere {
@@ -29,14 +29,14 @@ using fuzz::Check;
 void CheckPosition(const std::u16string& text) {
   double latitude = 0.0;
   double longitude = 0.0;
-  CommandError error{};
+  Status error{};
   const bool read = ParsePositionText(text, latitude, longitude, error);
   // The whole text read at once agrees with the form's checks on the fields it fills,
   // to the bit (bare decimals take a shorter way).
   FormFields fields;
   double fieldLatitude = 0.0;
   double fieldLongitude = 0.0;
-  CommandError fieldError{};
+  Status fieldError{};
   const bool fieldsRead =
       ReadPositionFields(text, fields, fieldLatitude, fieldLongitude, fieldError);
   Check(read == fieldsRead, "a position reads as its fields read");
@@ -74,10 +74,10 @@ void CheckPosition(const std::u16string& text) {
 
 void CheckReference(const std::u16string& text) {
   GridSquare square;
-  CommandError error{};
+  Status error{};
   std::u16string_view detail;
   if (!ParseReferenceText(text, square, error, detail)) {
-    Check(error == CommandError::InvalidGridLetters || error == CommandError::BadGridReference,
+    Check(error == Status::InvalidGridLetters || error == Status::BadGridReference,
           "a refused reference is refused as the form refuses one");
     return;
   }
@@ -133,7 +133,7 @@ void CheckPaste(std::u16string text) {
   if (positionTaken) {
     double latitude = 0.0;
     double longitude = 0.0;
-    CommandError error{};
+    Status error{};
     Check(ParsePositionText(text, latitude, longitude, error), "a position pasted reads as text");
     Check(FieldsFit(fields), "a position pasted fits the fields");
     double latitudeRead = 0.0;
@@ -147,7 +147,7 @@ void CheckPaste(std::u16string text) {
   }
   if (referenceTaken) {
     GridSquare square;
-    CommandError error{};
+    Status error{};
     std::u16string_view detail;
     Check(ParseReferenceText(text, square, error, detail) && !square.point,
           "a reference pasted reads as a square");

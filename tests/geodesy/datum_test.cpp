@@ -14,7 +14,7 @@ double GroundMetres(double lat1, double lon1, double lat2, double lon2) {
   return std::hypot(dx, dy);
 }
 
-TEST(Datum, ShiftOverBritainIsTensOfMetresBothWays) {
+TEST(Transform, ShiftOverBritainIsTensOfMetresBothWays) {
   for (double lat = 50.0; lat <= 60.5; lat += 1.5) {
     for (double lon = -8.0; lon <= 2.0; lon += 2.0) {
       for (const bool toOsgb36 : {true, false}) {
@@ -29,7 +29,7 @@ TEST(Datum, ShiftOverBritainIsTensOfMetresBothWays) {
   }
 }
 
-TEST(Datum, RoundTripWithinMillimetresButNotExact) {
+TEST(Transform, RoundTripWithinMillimetresButNotExact) {
   int exact = 0;
   for (double lat = 50.0; lat <= 60.5; lat += 0.5) {
     for (double lon = -8.0; lon <= 2.0; lon += 0.5) {
@@ -44,7 +44,7 @@ TEST(Datum, RoundTripWithinMillimetresButNotExact) {
   EXPECT_LT(exact, 10);
 }
 
-TEST(Datum, PolesEndAfterTwoPassesIndependentOfLongitude) {
+TEST(Transform, PolesEndAfterTwoPassesIndependentOfLongitude) {
   for (const double pole : {90.0, -90.0}) {
     double firstLon = 0.0;
     for (const double lon : {-180.0, 0.0, 45.0, 180.0}) {
@@ -63,7 +63,7 @@ TEST(Datum, PolesEndAfterTwoPassesIndependentOfLongitude) {
   }
 }
 
-TEST(Datum, AntimeridianBothSignsAgree) {
+TEST(Transform, AntimeridianBothSignsAgree) {
   double la1 = 52.0;
   double lo1 = 180.0;
   double la2 = 52.0;
@@ -74,7 +74,7 @@ TEST(Datum, AntimeridianBothSignsAgree) {
   EXPECT_NEAR(std::remainder(lo1 - lo2, 360.0), 0.0, 1e-9);
 }
 
-TEST(Datum, GuardStopsNonFiniteInput) {
+TEST(Transform, GuardStopsNonFiniteInput) {
   double la = std::nan("");
   double lo = 0.0;
   int passes = 0;

@@ -18,8 +18,7 @@
 // Either must lie on the National Grid (0 <= easting < 700000, 0 <= northing <
 // 1300000). A refusal is one of the form's messages ("Invalid OS grid letters", "Bad
 // OS grid reference") and, where there is more to say, a detail for after it:
-// MessageText gives "Bad OS grid reference: the easting and northing need the same
-// number of digits".
+// "Bad OS grid reference: the easting and northing need the same number of digits".
 //
 // UTF-16 in, no I/O and no threads: fit for every front end, the WebAssembly page
 // included.
@@ -28,26 +27,24 @@
 #include <string>
 #include <string_view>
 
-#include "form/commands.h"
+#include "gridmere/types.hpp"
 
 namespace gridmere {
-
-// What a reference text names, in National Grid metres.
-struct GridSquare {
-  double easting = 0.0;   // south-west corner of the square, or the point
-  double northing = 0.0;  // south-west corner of the square, or the point
-  double size = 1.0;      // side of the square: 1, 10, 100, 1000, 10000 or 100000 m
-  bool point = false;     // a numeric reference: the position itself, size 1
-  int digitsEach = 5;     // digits of each group as written: 0 (letters alone) to 5
-};
 
 // Reads a reference text. True with square set; false with error set
 // (InvalidGridLetters or BadGridReference) and detail either empty or a fixed text
 // saying what is wrong; square is then untouched.
-bool ParseReferenceText(std::u16string_view text, GridSquare& square, CommandError& error,
-                        std::u16string_view& detail);
+bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& error,
+                        std::string_view& detail);
 
-// The message of a refusal: the form's text, then ": " and detail when there is one.
-std::u16string MessageText(CommandError error, std::u16string_view detail);
+// Reads one number of metres, as a column of eastings or northings holds it: decimal
+// digits with at most one point, blanks around them aside. False with error set:
+// missing (EastingMissing or NorthingMissing, as the caller gives) when the text holds
+// nothing, else BadGridReference with a fixed text in detail.
+bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,
+                     std::string_view& detail);
+
+// The detail of a point that lies off the National Grid.
+inline constexpr std::string_view kPointOffGrid = "the position lies outside the National Grid";
 
 }  // namespace gridmere

@@ -1,12 +1,11 @@
-#include "form/position_text.h"
+#include "codec/position_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "codec/angle_text.h"
-#include "form/entry_chars.h"
-#include "form/latlong_fields.h"
+#include "codec/entry_chars.h"
 
 namespace gridmere {
 
@@ -275,13 +274,15 @@ bool ReadNotation(const AngleWords& angle, Notation& notation) {
   return notation.count > 0 && !(colon && mark);
 }
 
-// Writes one angle into the fields of its axis and picks its display format.
-void FillAngle(const AngleWords* angle, const AxisFields& axis, FormFields& fields,
-               DisplayFormat& format) {
-  for (const auto field : axis.All()) {
-    (fields.*field).clear();
-  }
-  format = DisplayFormat::FormatDecimal;
+// The one-letter text of an upper-case ASCII letter, kept for the life of the program.
+std::u16string_view LetterText(char16_t letter) {
+  static constexpr std::u16string_view kLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  return kLetters.substr(static_cast<std::size_t>(letter - u'A'), 1);
+}
+
+// The parts of one angle of axis and its display format.
+void FillAngle(const AngleWords* angle, Axis axis, AngleParts& out) {
+  out = AngleParts{};
   if (angle == nullptr) {
     return;  // no angle at all: no letter, so the direction is what is missing
   }
@@ -289,15 +290,15 @@ void FillAngle(const AngleWords* angle, const AxisFields& axis, FormFields& fiel
   const bool read = ReadNotation(*angle, notation);
   const bool lettered = angle->letter != 0 && !angle->badLetters;
 
-  std::u16string& hemisphere = fields.*axis.hemisphere;
+  std::u16string_view& hemisphere = out.texts.hemisphere;
   if (lettered) {
-    hemisphere.assign(1, angle->letter);
+    hemisphere = LetterText(angle->letter);
   } else if (notation.hasSign) {
-    hemisphere = notation.negative ? NegativeHemisphere(axis.axis) : PositiveHemisphere(axis.axis);
+    hemisphere = notation.negative ? NegativeHemisphere(axis) : PositiveHemisphere(axis);
   } else if (!read || notation.count == 1 || angle->badLetters) {
     // An unsigned decimal is north or east; a text that is no angle gets a letter of
     // its axis, so that the fault reported is the angle's, not the direction's.
-    hemisphere = PositiveHemisphere(axis.axis);
+    hemisphere = PositiveHemisphere(axis);
   }
   // Degrees with minutes need a letter; a sign goes only with a decimal, never with a
   // letter.
@@ -309,22 +310,22 @@ void FillAngle(const AngleWords* angle, const AxisFields& axis, FormFields& fiel
   switch (notation.count) {
     case 1:
       if (IsDecimal(parts[0])) {
-        fields.*axis.decimalDegrees = parts[0];
+        out.texts.decimalDegrees = parts[0];
       }
       break;
     case 2:
       if (IsDigits(parts[0]) && IsDecimal(parts[1])) {
-        fields.*axis.wholeDegrees = parts[0];
-        fields.*axis.decimalMinutes = parts[1];
-        format = DisplayFormat::FormatDegMin;
+        out.texts.wholeDegrees = parts[0];
+        out.texts.decimalMinutes = parts[1];
+        out.format = DisplayFormat::FormatDegMin;
       }
       break;
     default:
       if (IsDigits(parts[0]) && IsDigits(parts[1]) && IsDecimal(parts[2])) {
-        fields.*axis.wholeDegrees = parts[0];
-        fields.*axis.wholeMinutes = parts[1];
-        fields.*axis.seconds = parts[2];
-        format = DisplayFormat::FormatDegMinSec;
+        out.texts.wholeDegrees = parts[0];
+        out.texts.wholeMinutes = parts[1];
+        out.texts.seconds = parts[2];
+        out.format = DisplayFormat::FormatDegMinSec;
       }
       break;
   }
@@ -389,8 +390,7 @@ bool IsLongitudeLetter(char16_t c) { return c == u'E' || c == u'W'; }
 
 }  // namespace
 
-void PositionTextToFields(std::u16string_view text, FormFields& fields,
-                          DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat) {
+void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AngleParts& longitude) {
   // Parts separated by blanks are read as parts only when the words do not already
   // make two angles: "52 1E" is 52 north and 1 east.
   Words words;
@@ -407,34 +407,82 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
                        IsLongitudeLetter(angles[0].letter) && IsLatitudeLetter(angles[1].letter);
   const AngleWords* first = count > 0 ? &angles[0] : nullptr;
   const AngleWords* second = count >= 2 ? &angles[1] : nullptr;
-  FillAngle(swapped ? second : first, kLatitudeFields, fields, latitudeFormat);
-  FillAngle(swapped ? first : second, kLongitudeFields, fields, longitudeFormat);
+  FillAngle(swapped ? second : first, Axis::Latitude, latitude);
+  FillAngle(swapped ? first : second, Axis::Longitude, longitude);
 }
 
-bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
-                       CommandError& error) {
-  FormFields fields;
-  return ParsePositionText(text, fields, latitude, longitude, error);
-}
-
-bool ParsePositionText(std::u16string_view text, FormFields& fields, double& latitude,
-                       double& longitude, CommandError& error) {
-  return ReadDecimalPair(text, latitude, longitude) ||
-         ReadPositionFields(text, fields, latitude, longitude, error);
-}
-
-bool ReadPositionFields(std::u16string_view text, FormFields& fields, double& latitude,
-                        double& longitude, CommandError& error) {
-  DisplayFormat latitudeFormat{};
-  DisplayFormat longitudeFormat{};
-  PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
+bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longitudeParts,
+                        double& latitude, double& longitude, Status& error) {
+  // The letters are compared exactly as read, as the form compares its fields.
+  const std::u16string_view latitudeLetter = latitudeParts.texts.hemisphere;
+  const std::u16string_view longitudeLetter = longitudeParts.texts.hemisphere;
+  if (latitudeLetter != u"S" && latitudeLetter != u"N") {
+    error = Status::LatitudeDirection;
+    return false;
+  }
+  if (longitudeLetter != u"W" && longitudeLetter != u"E") {
+    error = Status::LongitudeDirection;
+    return false;
+  }
   double readLatitude = 0.0;
+  if (!ParseAngle(Axis::Latitude, latitudeParts.texts, latitudeParts.format,
+                  latitudeLetter == u"S", readLatitude)) {
+    error = Status::InvalidLatitude;
+    return false;
+  }
   double readLongitude = 0.0;
-  if (!ReadPosition(fields, latitudeFormat, longitudeFormat, readLatitude, readLongitude, error)) {
+  if (!ParseAngle(Axis::Longitude, longitudeParts.texts, longitudeParts.format,
+                  longitudeLetter == u"W", readLongitude)) {
+    error = Status::InvalidLongitude;
     return false;
   }
   latitude = readLatitude;
   longitude = readLongitude;
+  return true;
+}
+
+bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
+                       Status& error) {
+  if (ReadDecimalPair(text, latitude, longitude)) {
+    return true;
+  }
+  AngleParts latitudeParts;
+  AngleParts longitudeParts;
+  ReadPositionParts(text, latitudeParts, longitudeParts);
+  return CheckPositionParts(latitudeParts, longitudeParts, latitude, longitude, error);
+}
+
+bool ParseAngleText(std::u16string_view text, Axis axis, double& angle, Status& error,
+                    std::string_view& detail) {
+  const bool isLatitude = axis == Axis::Latitude;
+  const Status invalid = isLatitude ? Status::InvalidLatitude : Status::InvalidLongitude;
+  detail = {};
+  // One angle, its parts separated by blanks or not: "51 30 02.52 N" is one angle.
+  Words words;
+  SplitWords(text, words);
+  std::size_t count = 0;
+  const std::array<AngleWords, 2> angles = SplitAngles(words, true, count);
+  if (count == 0 && !words.overflow) {
+    error = isLatitude ? Status::LatitudeMissing : Status::LongitudeMissing;
+    return false;
+  }
+  if (count != 1 || words.overflow) {
+    error = invalid;
+    detail = "the text holds more than one angle";
+    return false;
+  }
+  AngleParts parts;
+  FillAngle(&angles[0], axis, parts);
+  const std::u16string_view letter = parts.texts.hemisphere;
+  const bool negative = letter == NegativeHemisphere(axis);
+  if (!negative && letter != PositiveHemisphere(axis)) {
+    error = isLatitude ? Status::LatitudeDirection : Status::LongitudeDirection;
+    return false;
+  }
+  if (!ParseAngle(axis, parts.texts, parts.format, negative, angle)) {
+    error = invalid;
+    return false;
+  }
   return true;
 }
 

@@ -1,4 +1,5 @@
-#include "form/reference_text.h"
+#include "codec/reference_text.h"
+#include "gridmere/gridmere.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,8 @@ TEST(ParseReferenceText, ReadsSquaresAndPoints) {
   };
   for (const auto& c : cases) {
     GridSquare square;
-    CommandError error{};
-    std::u16string_view detail;
+    Status error{};
+    std::string_view detail;
     ASSERT_TRUE(ParseReferenceText(c.text, square, error, detail)) << Narrow(c.text);
     EXPECT_EQ(square.easting, c.easting) << Narrow(c.text);
     EXPECT_EQ(square.northing, c.northing) << Narrow(c.text);
@@ -101,10 +102,10 @@ TEST(ParseReferenceText, RefusesWithTheFormsMessageAndADetail) {
   for (const auto& c : cases) {
     GridSquare square;
     square.easting = -7.0;
-    CommandError error{};
-    std::u16string_view detail;
+    Status error{};
+    std::string_view detail;
     EXPECT_FALSE(ParseReferenceText(c.text, square, error, detail)) << Narrow(c.text);
-    EXPECT_EQ(Narrow(MessageText(error, detail)), c.message) << Narrow(c.text);
+    EXPECT_EQ((Error{error, std::string(detail)}.Message()), c.message) << Narrow(c.text);
     EXPECT_EQ(square.easting, -7.0) << Narrow(c.text);
   }
 }

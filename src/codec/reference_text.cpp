@@ -1,11 +1,11 @@
-#include "form/reference_text.h"
+#include "codec/reference_text.h"
 
 #include <array>
 #include <cstddef>
 
 #include "codec/grid_ref.h"
 #include "codec/number_scan.h"
-#include "form/entry_chars.h"
+#include "codec/entry_chars.h"
 
 namespace gridmere {
 
@@ -15,15 +15,16 @@ using namespace entry_chars;  // IsBlank, IsDigit, IsDigits, IsDecimal
 
 constexpr std::size_t kMaxDigitsEach = 5;  // a group of five counts whole metres
 
-constexpr std::u16string_view kNotDigits = u"the easting and northing must be digits";
-constexpr std::u16string_view kUnequalGroups =
-    u"the easting and northing need the same number of digits";
-constexpr std::u16string_view kOddRun = u"a single run of digits needs an even number of them";
-constexpr std::u16string_view kTooManyDigits = u"at most five digits each";
-constexpr std::u16string_view kSquareOffGrid = u"the square lies outside the National Grid";
-constexpr std::u16string_view kNotMetres =
-    u"a numeric reference is an easting and a northing in metres";
-constexpr std::u16string_view kPointOffGrid = u"the position lies outside the National Grid";
+constexpr std::string_view kNotDigits = "the easting and northing must be digits";
+constexpr std::string_view kUnequalGroups =
+    "the easting and northing need the same number of digits";
+constexpr std::string_view kOddRun = "a single run of digits needs an even number of them";
+constexpr std::string_view kTooManyDigits = "at most five digits each";
+constexpr std::string_view kSquareOffGrid = "the square lies outside the National Grid";
+constexpr std::string_view kNotMetres =
+    "a numeric reference is an easting and a northing in metres";
+
+constexpr std::string_view kNotOneNumber = "an easting or a northing is one number in metres";
 
 bool IsSeparator(char16_t c) { return IsBlank(c) || c == u','; }
 
@@ -50,27 +51,27 @@ bool SplitGroups(std::u16string_view text, std::array<std::u16string_view, 2>& g
   return true;
 }
 
-bool Refuse(CommandError& error, std::u16string_view& detail, CommandError why,
-            std::u16string_view what) {
+bool Refuse(Status& error, std::string_view& detail, Status why,
+            std::string_view what) {
   error = why;
   detail = what;
   return false;
 }
 
-bool ParseNumericReference(std::u16string_view text, GridSquare& square, CommandError& error,
-                           std::u16string_view& detail) {
+bool ParseNumericReference(std::u16string_view text, GridSquare& square, Status& error,
+                           std::string_view& detail) {
   std::array<std::u16string_view, 2> groups;
   std::size_t count = 0;
   if (!SplitGroups(text, groups, count) || count != 2 || !IsDecimal(groups[0]) ||
       !IsDecimal(groups[1])) {
-    return Refuse(error, detail, CommandError::BadGridReference, kNotMetres);
+    return Refuse(error, detail, Status::BadGridReference, kNotMetres);
   }
   double easting = 0.0;
   double northing = 0.0;
   ScanReal(groups[0], easting);
   ScanReal(groups[1], northing);
   if (!OnNationalGrid(easting, northing)) {
-    return Refuse(error, detail, CommandError::BadGridReference, kPointOffGrid);
+    return Refuse(error, detail, Status::BadGridReference, kPointOffGrid);
   }
   square = GridSquare{easting, northing, 1.0, true, 5};
   return true;
@@ -78,8 +79,8 @@ bool ParseNumericReference(std::u16string_view text, GridSquare& square, Command
 
 }  // namespace
 
-bool ParseReferenceText(std::u16string_view text, GridSquare& square, CommandError& error,
-                        std::u16string_view& detail) {
+bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& error,
+                        std::string_view& detail) {
   while (!text.empty() && IsBlank(text.front())) {
     text.remove_prefix(1);
   }
@@ -93,33 +94,33 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, CommandErr
     ++lettersEnd;
   }
   if (lettersEnd != 2) {
-    return Refuse(error, detail, CommandError::InvalidGridLetters, {});
+    return Refuse(error, detail, Status::InvalidGridLetters, {});
   }
   std::u16string letters(text.substr(0, lettersEnd));
   CleanGridLetters(letters);
   if (letters.size() != 2) {
-    return Refuse(error, detail, CommandError::InvalidGridLetters, {});
+    return Refuse(error, detail, Status::InvalidGridLetters, {});
   }
 
   std::array<std::u16string_view, 2> groups;
   std::size_t count = 0;
   if (!SplitGroups(text.substr(lettersEnd), groups, count) || (count > 0 && !IsDigits(groups[0])) ||
       (count > 1 && !IsDigits(groups[1]))) {
-    return Refuse(error, detail, CommandError::BadGridReference, kNotDigits);
+    return Refuse(error, detail, Status::BadGridReference, kNotDigits);
   }
   if (count == 1) {
     // One run of digits is the easting and the northing in equal halves.
     const std::u16string_view run = groups[0];
     if (run.size() % 2 != 0) {
-      return Refuse(error, detail, CommandError::BadGridReference, kOddRun);
+      return Refuse(error, detail, Status::BadGridReference, kOddRun);
     }
     groups[0] = run.substr(0, run.size() / 2);
     groups[1] = run.substr(run.size() / 2);
   } else if (count == 2 && groups[0].size() != groups[1].size()) {
-    return Refuse(error, detail, CommandError::BadGridReference, kUnequalGroups);
+    return Refuse(error, detail, Status::BadGridReference, kUnequalGroups);
   }
   if (groups[0].size() > kMaxDigitsEach) {
-    return Refuse(error, detail, CommandError::BadGridReference, kTooManyDigits);
+    return Refuse(error, detail, Status::BadGridReference, kTooManyDigits);
   }
 
   const std::u16string eastingDigits(groups[0]);
@@ -128,7 +129,7 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, CommandErr
   double northing = 0.0;
   // Digits are checked above, so only the square can be refused here.
   if (!GridRefToEastNorth(letters, eastingDigits, northingDigits, easting, northing)) {
-    return Refuse(error, detail, CommandError::BadGridReference, kSquareOffGrid);
+    return Refuse(error, detail, Status::BadGridReference, kSquareOffGrid);
   }
   double size = kMinorSquareSize;
   for (std::size_t i = 0; i < groups[0].size(); ++i) {
@@ -138,13 +139,19 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, CommandErr
   return true;
 }
 
-std::u16string MessageText(CommandError error, std::u16string_view detail) {
-  std::u16string text(MessageText(error));
-  if (!detail.empty()) {
-    text += u": ";
-    text += detail;
+bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,
+                     std::string_view& detail) {
+  std::array<std::u16string_view, 2> groups;
+  std::size_t count = 0;
+  const bool split = SplitGroups(text, groups, count);
+  if (split && count == 0) {
+    return Refuse(error, detail, missing, {});
   }
-  return text;
+  if (!split || count != 1 || !IsDecimal(groups[0])) {
+    return Refuse(error, detail, Status::BadGridReference, kNotOneNumber);
+  }
+  ScanReal(groups[0], metres);
+  return true;
 }
 
 }  // namespace gridmere

@@ -1,5 +1,5 @@
-// UTF-8 text at the edges of the command-line tool: what comes in is checked and
-// turned into the form's UTF-16, what goes out is turned back.
+// UTF-8 text at the edges of the library and its front ends: what comes in is checked
+// and turned into the codecs' UTF-16, what goes out is turned back.
 #pragma once
 
 #include <string>

@@ -1,0 +1,11 @@
+/* Marks the functions of Gridmere's API: the library exports these and nothing else. */
+#ifndef GRIDMERE_EXPORT_H
+#define GRIDMERE_EXPORT_H
+
+#if defined(__GNUC__) || defined(__clang__)
+#define GRIDMERE_API __attribute__((visibility("default")))
+#else
+#define GRIDMERE_API
+#endif
+
+#endif /* GRIDMERE_EXPORT_H */

@@ -1,0 +1,123 @@
+// Gridmere's C++ API: WGS84, ETRS89 or OSGB36 latitude/longitude to Ordnance Survey
+// National Grid easting/northing and back, one point or a batch, and the texts of
+// angles, positions and grid references each way.
+//
+// Numbers in, numbers out: latitude and longitude in signed degrees (north and east
+// positive), easting and northing in metres. Every function is safe to call from any
+// thread at once; none throws for bad input, which is answered by a status.
+// Texts are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "gridmere/export.h"
+#include "gridmere/types.hpp"
+
+namespace gridmere {
+
+// ---- One point ----
+
+// Latitude/longitude (degrees; latitude -90..90, longitude -180..180, on the datum
+// transform reads: WGS84, ETRS89 or OSGB36) to easting/northing (metres). Fails with
+// InvalidLatitude or InvalidLongitude (the value in the detail) out of range or not a
+// number, OutsideGrid off the National Grid (0 <= easting < 700000,
+// 0 <= northing < 1300000), OutsideOstn15Area off OSTN15's rectangle; grid is written
+// only on success.
+GRIDMERE_API Error ToGrid(LatLong position, Transform transform, EastNorth& grid);
+
+// Easting/northing (metres, on the National Grid) to latitude/longitude (degrees, on
+// the datum transform gives). Fails with BadGridReference off the National Grid or
+// not a number, OutsideOstn15Area where OSTN15 has no shifts; position is written
+// only on success.
+GRIDMERE_API Error ToLatLong(EastNorth grid, Transform transform, LatLong& position);
+
+// ---- Batches ----
+
+// ToGrid for every point i of the input spans, each result (or NaN, NaN) in the
+// output spans and its status in status[i]; all spans have the input's length
+// (InvalidArgument for every point otherwise). threads 0 takes every core, 1 the
+// calling thread alone; the points are split into runs, one a thread. Allocates
+// nothing a point. Returns how many points failed.
+GRIDMERE_API std::size_t ToGrid(std::span<const double> latitude,
+                                std::span<const double> longitude, Transform transform,
+                                std::span<double> easting, std::span<double> northing,
+                                std::span<Status> status, int threads = 0);
+
+// ToLatLong for every point, as the batch ToGrid above.
+GRIDMERE_API std::size_t ToLatLong(std::span<const double> easting,
+                                   std::span<const double> northing, Transform transform,
+                                   std::span<double> latitude, std::span<double> longitude,
+                                   std::span<Status> status, int threads = 0);
+
+// ---- Reading texts ----
+
+// A position in any notation the command line reads ("52:39:28.716N 1:42:57.738E",
+// "N51.5007 W0.1246", "0.1246W 51.5007N", "51.5007, -0.1246", ...), to signed degrees.
+// Fails with the form's messages in the form's order (the hemispheres, then the
+// latitude, then the longitude); position is written only on success.
+GRIDMERE_API Error ParsePosition(std::string_view text, LatLong& position);
+
+// One angle of axis in any notation a position's angles take ("52:39:28.716N",
+// "-0.1246", "N 51 30 02.52"), as a column of latitudes or longitudes holds it.
+// Fails with LatitudeMissing / LongitudeMissing for an empty text, with the
+// direction message for a letter of the other axis, and with InvalidLatitude /
+// InvalidLongitude for anything else, also for a text of two angles.
+GRIDMERE_API Error ParseAngle(std::string_view text, Axis axis, double& angle);
+
+// A grid reference: two grid letters with 0 to 10 digits ("TG 51409 13177",
+// "TG5140913177", "tq 302,796", "TQ"), or a numeric one in metres ("651409 313177").
+// Fails with InvalidGridLetters or BadGridReference, the detail saying what is wrong.
+GRIDMERE_API Error ParseGridRef(std::string_view text, GridSquare& square);
+
+// One number of metres, as a column of eastings holds it: decimal digits with at
+// most one point. Fails with EastingMissing for an empty text and BadGridReference
+// for anything else, two numbers too. The point still has to lie on the grid
+// (ToLatLong checks it).
+GRIDMERE_API Error ParseEasting(std::string_view text, double& easting);
+
+// As ParseEasting, for a column of northings (NorthingMissing when empty).
+GRIDMERE_API Error ParseNorthing(std::string_view text, double& northing);
+
+// The centre of square, or the point itself for a numeric reference.
+GRIDMERE_API EastNorth Centre(const GridSquare& square);
+
+// ---- Writing texts ----
+
+// The reference of the square of digits (0 for the letters alone, or 2, 4, 6, 8, 10
+// in all) holding grid, each half truncated to the square's south-west corner, as the
+// Ordnance Survey writes short references: "TG 51409 13177", "TG 514 131", "TG".
+// Appends to out; fails (out untouched) with OutsideGrid off the National Grid and
+// InvalidArgument for other digits.
+GRIDMERE_API Error AppendGridRef(EastNorth grid, int digits, std::string& out);
+
+// The ten-figure reference rounded half up to the metre, as the desktop form writes
+// it. Fails with OutsideGrid off the grid or within half a metre of its east or north
+// edge, where the rounded reference would leave it.
+GRIDMERE_API Error AppendRoundedGridRef(EastNorth grid, std::string& out);
+
+// angle (degrees) of axis in format with its hemisphere letter, as the form writes it:
+// "52:39:28.716N", "001:42.9622879E", "52.6579766021N". A remainder that would print
+// as sixty carries, so the text reads back in its own notation.
+GRIDMERE_API void AppendAngle(double angle, Axis axis, DisplayFormat format, std::string& out);
+
+// The latitude then the longitude, as AppendAngle writes them, a space between.
+GRIDMERE_API void AppendPosition(LatLong position, DisplayFormat format, std::string& out);
+
+// value in plain notation with the fewest digits that read back to it: "400000",
+// "530269.901555183", "-0.0001246"; never an exponent. "nan", "inf" or "-inf" when it
+// is not finite.
+GRIDMERE_API void AppendNumber(double value, std::string& out);
+
+// ---- Names ----
+
+// The program's own message for status (UTF-8); "Unknown status" for a value that is
+// none.
+GRIDMERE_API std::string_view Message(Status status);
+
+// The library's version, "MAJOR.MINOR.PATCH".
+GRIDMERE_API std::string_view Version();
+
+}  // namespace gridmere

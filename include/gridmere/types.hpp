@@ -1,0 +1,91 @@
+// The values that cross Gridmere's C++ API: positions, grid coordinates, the choice of
+// transformation, the notation of an angle, and the status of a conversion.
+#pragma once
+
+#include <string>
+
+#include "gridmere/export.h"
+
+namespace gridmere {
+
+// How latitude and longitude meet the National Grid's OSGB36.
+enum class Transform {
+  Helmert = 0,  // WGS84 latitude/longitude, by the Ordnance Survey's seven-parameter set
+  Ostn15 = 1,   // ETRS89 latitude/longitude, by the Ordnance Survey's OSTN15 grid of shifts
+  None = 2,     // OSGB36 latitude/longitude, projected as they are
+};
+
+// What a conversion or a reading came to. The values are those of the C interface's
+// statuses (gridmere.h) and never change; Message() names each one.
+enum class Status {
+  Ok = 0,
+  LatitudeDirection = 1,   // "Latitude direction must be 'N' or 'S'"
+  LongitudeDirection = 2,  // "Longitude direction must be 'W' or 'E'"
+  InvalidLatitude = 3,     // "Invalid latitude entered"
+  InvalidLongitude = 4,    // "Invalid longitude entered"
+  OutsideGrid = 5,         // "Position outside OS grid range"
+  InvalidGridLetters = 6,  // "Invalid OS grid letters"
+  BadGridReference = 7,    // "Bad OS grid reference"
+  OutsideOstn15Area = 8,   // "Position outside OSTN15 area"
+  Ostn15Unavailable = 9,   // "OSTN15 data not available"
+  LatitudeMissing = 10,    // "Latitude missing"
+  LongitudeMissing = 11,   // "Longitude missing"
+  EastingMissing = 12,     // "Easting missing"
+  NorthingMissing = 13,    // "Northing missing"
+  InvalidArgument = 14,    // "Invalid argument": an unknown option or a null pointer
+  NoRoom = 15,             // "Output buffer too small"
+  InvalidText = 16,        // "Text is not valid UTF-8"
+  OutOfMemory = 17,        // "Out of memory"
+};
+
+// One more than the largest Status.
+inline constexpr int kStatusCount = 18;
+
+// A latitude and longitude in signed decimal degrees, north and east positive.
+struct LatLong {
+  double latitude = 0.0;
+  double longitude = 0.0;
+};
+
+// National Grid easting and northing in metres, false origin applied.
+struct EastNorth {
+  double easting = 0.0;
+  double northing = 0.0;
+};
+
+// The notation of an angle: "dd:mm:ss.ss", "dd:mm.mm" or "dd.dd", each with its
+// hemisphere letter.
+enum class DisplayFormat {
+  FormatDegMinSec = 0,  // whole degrees, whole minutes, seconds: 52:39:28.716N
+  FormatDegMin = 1,     // whole degrees, decimal minutes: 52:39.4785961N
+  FormatDecimal = 2,    // decimal degrees: 52.6579766021N
+};
+
+enum class Axis { Latitude, Longitude };
+
+// What a grid reference text names, in National Grid metres.
+struct GridSquare {
+  double easting = 0.0;   // south-west corner of the square, or the point
+  double northing = 0.0;  // south-west corner of the square, or the point
+  double size = 1.0;      // side of the square: 1, 10, 100, 1000, 10000 or 100000 m
+  bool point = false;     // a numeric reference ("651409 313177"): the position itself
+  int digitsEach = 5;     // digits of each group as written: 0 (letters alone) to 5
+
+  // Digits in all: 0 for letters alone, 6 for "TQ 302 796", 10 for a ten-figure or a
+  // numeric reference.
+  int Digits() const { return point ? 10 : 2 * digitsEach; }
+};
+
+// A failure as a value: the status and, where it helps, what was at fault ("95" for a
+// latitude of 95, or what is wrong with a reference). A default Error is success.
+struct Error {
+  Status status = Status::Ok;
+  std::string detail;
+
+  bool ok() const { return status == Status::Ok; }
+  // The message, then ": " and the detail when there is one:
+  // "Invalid latitude entered: 95".
+  GRIDMERE_API std::string Message() const;
+};
+
+}  // namespace gridmere

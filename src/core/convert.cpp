@@ -1,0 +1,77 @@
+#include "core/convert.h"
+
+#include "codec/grid_ref.h"
+#include "geodesy/datum.h"
+#include "geodesy/transverse_mercator.h"
+
+namespace gridmere {
+
+Status GridFor(Transform transform, const Ostn15Grid*& grid) {
+  grid = nullptr;
+  if (transform != Transform::Ostn15) {
+    return Status::Ok;
+  }
+  grid = SharedOstn15Grid();
+  return grid == nullptr ? Status::Ostn15Unavailable : Status::Ok;
+}
+
+Status ConvertToGrid(double latitude, double longitude, Transform transform,
+                     const Ostn15Grid* grid, double& easting, double& northing) {
+  // The form's ranges, which also refuse what is not a number.
+  if (!(latitude >= -90.0 && latitude <= 90.0)) {
+    return Status::InvalidLatitude;
+  }
+  if (!(longitude >= -180.0 && longitude <= 180.0)) {
+    return Status::InvalidLongitude;
+  }
+  double e = 0.0;
+  double n = 0.0;
+  if (transform == Transform::Ostn15) {
+    if (grid == nullptr) {
+      return Status::Ostn15Unavailable;
+    }
+    if (!Etrs89ToOsgb36(*grid, latitude, longitude, e, n)) {
+      return Status::OutsideOstn15Area;
+    }
+  } else {
+    if (transform == Transform::Helmert) {
+      TransformDatum(latitude, longitude, true);
+    }
+    LatLongToEastNorth(latitude, longitude, e, n);
+  }
+  if (!OnNationalGrid(e, n)) {
+    return Status::OutsideGrid;
+  }
+  easting = e;
+  northing = n;
+  return Status::Ok;
+}
+
+Status ConvertToLatLong(double easting, double northing, Transform transform,
+                        const Ostn15Grid* grid, double& latitude, double& longitude) {
+  if (!OnNationalGrid(easting, northing)) {
+    return Status::BadGridReference;
+  }
+  double lat = 0.0;
+  double lon = 0.0;
+  if (transform == Transform::Ostn15) {
+    if (grid == nullptr) {
+      return Status::Ostn15Unavailable;
+    }
+    if (!Osgb36ToEtrs89(*grid, easting, northing, lat, lon)) {
+      return Status::OutsideOstn15Area;
+    }
+  } else {
+    EastNorthToLatLong(easting, northing, lat, lon);
+    if (transform == Transform::Helmert) {
+      TransformDatum(lat, lon, false);
+    }
+  }
+  latitude = lat;
+  longitude = lon;
+  return Status::Ok;
+}
+
+bool IsTransform(int value) { return value >= 0 && value <= 2; }
+
+}  // namespace gridmere

@@ -1,0 +1,52 @@
+// The program's messages and the library's version.
+#include <array>
+#include <string_view>
+
+#include "gridmere/gridmere.hpp"
+#include "gridmere/version.h"
+
+namespace gridmere {
+
+namespace {
+
+// The messages in the order of Status.
+constexpr std::array<std::string_view, kStatusCount> kMessages{
+    "OK",
+    "Latitude direction must be 'N' or 'S'",
+    "Longitude direction must be 'W' or 'E'",
+    "Invalid latitude entered",
+    "Invalid longitude entered",
+    "Position outside OS grid range",
+    "Invalid OS grid letters",
+    "Bad OS grid reference",
+    "Position outside OSTN15 area",
+    "OSTN15 data not available",
+    "Latitude missing",
+    "Longitude missing",
+    "Easting missing",
+    "Northing missing",
+    "Invalid argument",
+    "Output buffer too small",
+    "Text is not valid UTF-8",
+    "Out of memory",
+};
+
+}  // namespace
+
+std::string_view Message(Status status) {
+  const auto index = static_cast<std::size_t>(status);
+  return index < kMessages.size() ? kMessages[index] : std::string_view("Unknown status");
+}
+
+std::string Error::Message() const {
+  std::string text(gridmere::Message(status));
+  if (!detail.empty()) {
+    text += ": ";
+    text += detail;
+  }
+  return text;
+}
+
+std::string_view Version() { return GRIDMERE_VERSION; }
+
+}  // namespace gridmere

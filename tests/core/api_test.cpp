@@ -1,0 +1,270 @@
+// The library's C++ API: conversions of one point and of batches, and the texts each
+// way, through the public header alone.
+#include "gridmere/gridmere.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace gridmere {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string GridRefText(EastNorth grid, int digits) {
+  std::string text;
+  const Error error = digits < 0 ? AppendRoundedGridRef(grid, text) : AppendGridRef(grid, digits, text);
+  return error.ok() ? text : error.Message();
+}
+
+TEST(ToGrid, WritesTheRoundedOrATruncatedReference) {
+  // Easting 651473.87, northing 313182.96: the form rounds, a short reference never does.
+  EastNorth grid;
+  ASSERT_TRUE(ToGrid({52.658, 1.717}, Transform::Helmert, grid).ok());
+  const struct {
+    int digits;  // -1: rounded
+    const char* reference;
+  } cases[] = {{-1, "TG 51474 13183"}, {10, "TG 51473 13182"}, {8, "TG 5147 1318"},
+               {6, "TG 514 131"},      {2, "TG 5 1"},          {0, "TG"},
+               {7, "Invalid argument"}, {12, "Invalid argument"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(GridRefText(grid, c.digits), c.reference) << c.digits;
+  }
+  // Truncation keeps a point by the north-east edge on the grid; rounding leaves it.
+  EXPECT_EQ(GridRefText({450000.3, 1299999.7}, 10), "HP 50000 99999");
+  EXPECT_EQ(GridRefText({450000.3, 1299999.7}, -1), "Position outside OS grid range");
+  EXPECT_EQ(GridRefText({-0.1, 5.0}, 10), "Position outside OS grid range");
+}
+
+TEST(ToGrid, RefusesWithTheValueAtFault) {
+  const struct {
+    LatLong position;
+    Transform transform;
+    const char* message;
+  } cases[] = {
+      {{95.0, 1.0}, Transform::Helmert, "Invalid latitude entered: 95"},
+      {{-90.5, 1.0}, Transform::None, "Invalid latitude entered: -90.5"},
+      {{kNaN, 1.0}, Transform::Ostn15, "Invalid latitude entered: nan"},
+      {{52.0, 180.25}, Transform::Helmert, "Invalid longitude entered: 180.25"},
+      {{0.0, 0.0}, Transform::Helmert, "Position outside OS grid range"},
+      {{64.15, -21.94}, Transform::None, "Position outside OS grid range"},
+      {{61.3, -1.0}, Transform::Ostn15, "Position outside OSTN15 area"},
+      {{52.0, 1.0}, static_cast<Transform>(7), "Invalid argument"},
+  };
+  for (const auto& c : cases) {
+    EastNorth grid{-1.0, -1.0};
+    const Error error = ToGrid(c.position, c.transform, grid);
+    EXPECT_EQ(error.Message(), c.message) << c.position.latitude;
+    EXPECT_EQ(grid.easting, -1.0);
+  }
+}
+
+TEST(ToLatLong, RefusesAPointOffTheGrid) {
+  LatLong position{-1.0, -1.0};
+  EXPECT_EQ(ToLatLong({700000.0, 0.0}, Transform::Helmert, position).Message(),
+            "Bad OS grid reference: the position lies outside the National Grid");
+  EXPECT_EQ(ToLatLong({kNaN, 0.0}, Transform::None, position).status, Status::BadGridReference);
+  EXPECT_EQ(ToLatLong({440000.0, 1260000.0}, Transform::Ostn15, position).status,
+            Status::OutsideOstn15Area);
+  EXPECT_EQ(position.latitude, -1.0);
+}
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Batches give each point's single answer bit for bit, on any number of threads, with
+// NaN and the status where a point fails.
+TEST(Batch, GivesTheSingleAnswersOnEveryNumberOfThreads) {
+  std::mt19937_64 random(17);
+  std::uniform_real_distribution<double> latitudes(49.0, 61.5);
+  std::uniform_real_distribution<double> longitudes(-8.5, 2.5);
+  const std::size_t n = 20011;  // more than a thread's run, and not a multiple of it
+  std::vector<double> lat(n);
+  std::vector<double> lon(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    lat[i] = latitudes(random);
+    lon[i] = longitudes(random);
+  }
+  lat[5] = 95.0;
+  lon[6] = kNaN;
+  for (const Transform transform : {Transform::Helmert, Transform::Ostn15, Transform::None}) {
+    std::vector<double> e1(n), n1(n);
+    std::vector<Status> s1(n);
+    const std::size_t failed = ToGrid(lat, lon, transform, e1, n1, s1, 1);
+    std::size_t expectedFailed = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      EastNorth grid{kNaN, kNaN};
+      const Error error = ToGrid({lat[i], lon[i]}, transform, grid);
+      expectedFailed += error.ok() ? 0 : 1;
+      ASSERT_EQ(s1[i], error.status) << i;
+      ASSERT_EQ(Bits(e1[i]), Bits(grid.easting)) << i;
+      ASSERT_EQ(Bits(n1[i]), Bits(grid.northing)) << i;
+    }
+    EXPECT_EQ(failed, expectedFailed);
+    EXPECT_EQ(s1[5], Status::InvalidLatitude);
+    EXPECT_EQ(s1[6], Status::InvalidLongitude);
+    for (const int threads : {0, 3, 8}) {
+      std::vector<double> e2(n), n2(n);
+      std::vector<Status> s2(n);
+      EXPECT_EQ(ToGrid(lat, lon, transform, e2, n2, s2, threads), failed);
+      EXPECT_EQ(s2, s1);
+      for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_EQ(Bits(e2[i]), Bits(e1[i])) << i;
+      }
+      // And back, against the single conversion.
+      std::vector<double> lat2(n), lon2(n);
+      std::vector<Status> s3(n);
+      ToLatLong(e2, n2, transform, lat2, lon2, s3, threads);
+      for (std::size_t i = 0; i < n; i += 97) {
+        LatLong position{kNaN, kNaN};
+        const Error error = ToLatLong({e2[i], n2[i]}, transform, position);
+        ASSERT_EQ(s3[i], error.status) << i;
+        ASSERT_EQ(Bits(lat2[i]), Bits(position.latitude)) << i;
+      }
+    }
+  }
+}
+
+TEST(Batch, RefusesSpansOfUnequalLength) {
+  std::vector<double> lat(10, 52.0), lon(10, 1.0), e(9), n(10);
+  std::vector<Status> status(10);
+  EXPECT_EQ(ToGrid(lat, lon, Transform::Helmert, e, n, status), 10U);
+  EXPECT_EQ(status[9], Status::InvalidArgument);
+  EXPECT_TRUE(std::isnan(n[0]));
+}
+
+// A column holds one value: an empty one is missing, two values or a letter of the
+// other axis are refused, never read across columns.
+TEST(ParseAngle, ReadsOneAngleOfItsAxis) {
+  const struct {
+    const char* text;
+    Axis axis;
+    const char* message;  // empty: reads as the angle of the text in a whole position
+  } cases[] = {
+      {"52:39:28.716N", Axis::Latitude, ""},
+      {"51 30 02.52 N", Axis::Latitude, ""},
+      {"N 51 30 02.52", Axis::Latitude, ""},
+      {"-0.1246", Axis::Longitude, ""},
+      {"0°07′28.56″W", Axis::Longitude, ""},
+      {" 1.5W ", Axis::Longitude, ""},
+      {"", Axis::Latitude, "Latitude missing"},
+      {"  ", Axis::Longitude, "Longitude missing"},
+      {"51.5 -0.1", Axis::Longitude, "Invalid longitude entered: the text holds more than one angle"},
+      {"1.5W", Axis::Latitude, "Latitude direction must be 'N' or 'S'"},
+      {"52.5N", Axis::Longitude, "Longitude direction must be 'W' or 'E'"},
+      {"52:30", Axis::Latitude, "Latitude direction must be 'N' or 'S'"},
+      {"95", Axis::Latitude, "Invalid latitude entered"},
+      {"hello", Axis::Latitude, "Invalid latitude entered"},
+      {"\xff", Axis::Latitude, "Text is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    double angle = -7.0;
+    const Error error = ParseAngle(c.text, c.axis, angle);
+    if (*c.message != '\0') {
+      EXPECT_EQ(error.Message(), c.message) << c.text;
+      EXPECT_EQ(angle, -7.0) << c.text;
+      continue;
+    }
+    EXPECT_TRUE(error.ok()) << c.text << ": " << error.Message();
+    const bool latitude = c.axis == Axis::Latitude;
+    LatLong position;
+    ASSERT_TRUE(ParsePosition(latitude ? std::string(c.text) + ", 1E" : "52N, " + std::string(c.text),
+                              position)
+                    .ok())
+        << c.text;
+    EXPECT_EQ(angle, latitude ? position.latitude : position.longitude) << c.text;
+  }
+}
+
+TEST(ParseEasting, ReadsOneNumberOfMetres) {
+  double metres = -1.0;
+  EXPECT_TRUE(ParseEasting(" 651409.903 ", metres).ok());
+  EXPECT_EQ(metres, 651409.903);
+  EXPECT_EQ(ParseEasting("", metres).Message(), "Easting missing");
+  EXPECT_EQ(ParseNorthing(" ", metres).Message(), "Northing missing");
+  EXPECT_EQ(ParseEasting("651409 313177", metres).Message(),
+            "Bad OS grid reference: an easting or a northing is one number in metres");
+  EXPECT_EQ(ParseNorthing("6e5", metres).status, Status::BadGridReference);
+}
+
+TEST(ParseGridRef, GivesTheSquareAndItsDigits) {
+  const struct {
+    const char* text;
+    double easting, northing;
+    int digits;
+    EastNorth centre;
+  } cases[] = {
+      {"TG 51409 13177", 651409.0, 313177.0, 10, {651409.5, 313177.5}},
+      {"tq 302,796", 530200.0, 179600.0, 6, {530250.0, 179650.0}},
+      {"TG", 600000.0, 300000.0, 0, {650000.0, 350000.0}},
+      {"651409.5 313177.5", 651409.5, 313177.5, 10, {651409.5, 313177.5}},
+  };
+  for (const auto& c : cases) {
+    GridSquare square;
+    ASSERT_TRUE(ParseGridRef(c.text, square).ok()) << c.text;
+    EXPECT_EQ(square.easting, c.easting) << c.text;
+    EXPECT_EQ(square.northing, c.northing) << c.text;
+    EXPECT_EQ(square.Digits(), c.digits) << c.text;
+    EXPECT_EQ(Centre(square).easting, c.centre.easting) << c.text;
+    EXPECT_EQ(Centre(square).northing, c.centre.northing) << c.text;
+  }
+  GridSquare square;
+  EXPECT_EQ(ParseGridRef("TG 51409 1317X", square).Message(),
+            "Bad OS grid reference: the easting and northing must be digits");
+}
+
+TEST(Texts, PositionsAndAnglesInEveryNotation) {
+  LatLong position;
+  ASSERT_TRUE(ParsePosition("0.1246W 51.5007N", position).ok());
+  EXPECT_EQ(position.latitude, 51.5007);
+  EXPECT_EQ(position.longitude, -0.1246);
+  EXPECT_EQ(ParsePosition("95N 1E", position).Message(), "Invalid latitude entered");
+  const LatLong norwich{52.65797660212236, 1.7160384187053266};
+  const struct {
+    DisplayFormat format;
+    const char* text;
+  } cases[] = {
+      {DisplayFormat::FormatDegMinSec, "52:39:28.716N 001:42:57.738E"},
+      {DisplayFormat::FormatDegMin, "52:39.4785961N 001:42.9623051E"},
+      {DisplayFormat::FormatDecimal, "52.6579766021N 1.7160384187E"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    AppendPosition(norwich, c.format, text);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(AppendNumber, PlainNotationThatReadsBack) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{400000.0, "400000"},
+               {530269.901555183, "530269.901555183"},
+               {1e22, "10000000000000000000000"},
+               {-0.0001246, "-0.0001246"},
+               {1e-7, "0.0000001"},
+               {-0.0, "-0"},
+               {kNaN, "nan"}};
+  for (const auto& c : cases) {
+    std::string text;
+    AppendNumber(c.value, text);
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+TEST(Names, EveryStatusHasItsMessage) {
+  EXPECT_EQ(Message(Status::OutsideGrid), "Position outside OS grid range");
+  EXPECT_EQ(Message(Status::LatitudeMissing), "Latitude missing");
+  EXPECT_EQ(Message(static_cast<Status>(kStatusCount)), "Unknown status");
+  EXPECT_EQ(Message(static_cast<Status>(-1)), "Unknown status");
+  EXPECT_FALSE(Version().empty());
+}
+
+}  // namespace
+}  // namespace gridmere
