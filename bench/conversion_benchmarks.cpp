@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "form/commands.h"
+#include "gridmere/gridmere.h"
 #include "geodesy/datum.h"
 #include "geodesy/ostn15.h"
 #include "geodesy/ostn15_data.h"
@@ -219,8 +220,7 @@ void BM_ToGridRef_Ostn15(benchmark::State& state) {
   RunCommandOverSamples(
       state, &SamplePoint::latLongFields, [](FormFields& fields, Status& error) {
         ConversionValues values;
-        return ToGridRef(fields, DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMinSec,
-                         Transform::Ostn15, values, error);
+        return ToGridRef(fields, DisplayFormat::FormatDegMinSec, Transform::Ostn15, values, error);
       });
 }
 
@@ -231,6 +231,35 @@ void BM_ToLatLong_Ostn15(benchmark::State& state) {
                           ConversionValues values;
                           return ToLatLong(fields, Transform::Ostn15, values, error);
                         });
+}
+
+// The C interface's batch over a million points (the samples repeated), one thread or
+// state.range(1) of them, to the grid or back: per point, against BM_TransformAndProject.
+void BM_BatchCApi(benchmark::State& state, bool toGrid, int transform) {
+  constexpr std::size_t kPoints = 1 << 20;
+  SharedOstn15Grid();
+  std::vector<double> first(kPoints);
+  std::vector<double> second(kPoints);
+  const std::vector<SamplePoint>& samples = SamplePoints();
+  for (std::size_t i = 0; i < kPoints; ++i) {
+    const SamplePoint& p = samples[i & kSampleMask];
+    first[i] = toGrid ? p.wgs84Latitude : p.easting;
+    second[i] = toGrid ? p.wgs84Longitude : p.northing;
+  }
+  std::vector<double> out1(kPoints);
+  std::vector<double> out2(kPoints);
+  std::vector<int> status(kPoints);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const std::size_t failed =
+        toGrid ? gridmere_to_grid_n(kPoints, first.data(), second.data(), transform, threads,
+                                    out1.data(), out2.data(), status.data())
+               : gridmere_to_latlong_n(kPoints, first.data(), second.data(), transform, threads,
+                                       out1.data(), out2.data(), status.data());
+    benchmark::DoNotOptimize(failed);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPoints));
 }
 
 // Decoding the built-in grid, as the first OSTN15 conversion of a run does; the
@@ -265,6 +294,14 @@ BENCHMARK_CAPTURE(BM_TransformAndProject, ToLatLong, false);
 BENCHMARK_CAPTURE(BM_TransformAndProject_Ostn15, ToLatLong, false);
 BENCHMARK(BM_ToGridRef_Ostn15);
 BENCHMARK(BM_ToLatLong_Ostn15);
+BENCHMARK_CAPTURE(BM_BatchCApi, ToGrid, true, GRIDMERE_HELMERT)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BatchCApi, ToLatLong, false, GRIDMERE_HELMERT)
+    ->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BatchCApi, ToGridOstn15, true, GRIDMERE_OSTN15)
+    ->Arg(1)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BatchCApi, ToLatLongOstn15, false, GRIDMERE_OSTN15)
+    ->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOstn15Grid)->Unit(benchmark::kMillisecond);
 
 }  // namespace gridmere::bench

@@ -1,4 +1,4 @@
-// Nanoseconds for one line through the form's whole-text commands (read, convert, the
+// Nanoseconds for one line through the library's value API (read, convert, the
 // result's text), as the page's module and gridmere-cli convert a line, on the same
 // lines wherever it runs: the page's budget compares this program built as
 // WebAssembly (run by node) with the native build. Prints "to-grid NS" and
@@ -11,15 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "form/form_text.h"
-#include "form/text_commands.h"
+#include "gridmere/gridmere.hpp"
 
 namespace {
 
-using gridmere::Status;
-using gridmere::ConversionValues;
 using gridmere::Transform;
-using gridmere::FormFields;
 
 constexpr int kLines = 4096;
 constexpr int kRounds = 7;
@@ -27,13 +23,13 @@ constexpr int kPassesPerRound = 10;
 
 // Positions spread over Great Britain in decimal degrees with letters, the same on
 // every platform (a fixed linear congruential sequence, printed with 7 decimals).
-std::vector<std::u16string> PositionLines() {
+std::vector<std::string> PositionLines() {
   std::uint32_t state = 20261222U;
   const auto next = [&state] {
     state = state * 1664525U + 1013904223U;
     return static_cast<double>(state >> 8) / 16777216.0;
   };
-  std::vector<std::u16string> lines;
+  std::vector<std::string> lines;
   std::array<char, 64> text{};
   for (int i = 0; i < kLines; ++i) {
     const double latitude = 50.1 + next() * 8.4;
@@ -47,39 +43,37 @@ std::vector<std::u16string> PositionLines() {
 }
 
 // One line converted and its result appended to out, as the page's module does.
-void ToGridLine(const std::u16string& line, FormFields& fields, std::u16string& out) {
-  ConversionValues values;
-  Status error{};
-  if (gridmere::PositionTextToGridRef(line, Transform::Helmert, 10, fields, values, error)) {
-    gridmere::AppendGridRefText(fields, out);
+void ToGridLine(const std::string& line, std::string& out) {
+  gridmere::LatLong position;
+  gridmere::EastNorth grid;
+  if (gridmere::ParsePosition(line, position).ok() &&
+      gridmere::ToGrid(position, Transform::Helmert, grid).ok()) {
+    static_cast<void>(gridmere::AppendGridRef(grid, 10, out));
   }
-  out.push_back(u'\n');
+  out.push_back('\n');
 }
 
-void ToLatLongLine(const std::u16string& line, FormFields& fields, std::u16string& out) {
-  ConversionValues values;
-  Status error{};
+void ToLatLongLine(const std::string& line, std::string& out) {
   gridmere::GridSquare square;
-  std::u16string_view detail;
-  if (gridmere::ReferenceTextToLatLong(line, Transform::Helmert, false, std::nullopt, fields, values,
-                                       square, error, detail)) {
-    gridmere::AppendPositionText(fields, gridmere::DisplayFormat::FormatDegMinSec, out);
+  gridmere::LatLong position;
+  if (gridmere::ParseGridRef(line, square).ok() &&
+      gridmere::ToLatLong({square.easting, square.northing}, Transform::Helmert, position).ok()) {
+    gridmere::AppendPosition(position, gridmere::DisplayFormat::FormatDegMinSec, out);
   }
-  out.push_back(u'\n');
+  out.push_back('\n');
 }
 
 // Median nanoseconds a line for convert over lines; out holds the last pass's text.
 template <typename Convert>
-double NanosecondsPerLine(Convert convert, const std::vector<std::u16string>& lines,
-                          std::u16string& out) {
-  FormFields fields;
+double NanosecondsPerLine(Convert convert, const std::vector<std::string>& lines,
+                          std::string& out) {
   std::array<double, kRounds> rounds{};
   for (double& round : rounds) {
     const auto start = std::chrono::steady_clock::now();
     for (int pass = 0; pass < kPassesPerRound; ++pass) {
       out.clear();
-      for (const std::u16string& line : lines) {
-        convert(line, fields, out);
+      for (const std::string& line : lines) {
+        convert(line, out);
       }
     }
     const std::chrono::duration<double, std::nano> elapsed =
@@ -93,14 +87,14 @@ double NanosecondsPerLine(Convert convert, const std::vector<std::u16string>& li
 }  // namespace
 
 int main() {
-  const std::vector<std::u16string> positions = PositionLines();
-  std::u16string out;
+  const std::vector<std::string> positions = PositionLines();
+  std::string out;
   const double toGridNs = NanosecondsPerLine(ToGridLine, positions, out);
 
   // The references of those positions, as the conversion wrote them.
-  std::vector<std::u16string> refs;
+  std::vector<std::string> refs;
   for (std::size_t begin = 0; begin < out.size();) {
-    const std::size_t end = out.find(u'\n', begin);
+    const std::size_t end = out.find('\n', begin);
     refs.push_back(out.substr(begin, end - begin));
     begin = end + 1;
   }

@@ -1,5 +1,5 @@
 // Fuzzes the command-line tool's batch lines: any bytes through the line parser and
-// the form's commands, in both directions and on every datum (OSTN15's included). It never crashes
+// the library, in both directions and with every transform (OSTN15 included). It never crashes
 // or hangs; every refusal is one of the program's messages; every line gives exactly one line of
 // valid UTF-8 output; and a converter that has just converted another line answers as a fresh one
 // does, so that no line's fields leak into the next.
@@ -26,7 +26,7 @@ const std::set<std::string>& ProgramMessages() {
           Status::InvalidLatitude, Status::InvalidLongitude, Status::OutsideGrid,
           Status::InvalidGridLetters, Status::BadGridReference,
           Status::OutsideOstn15Area}) {
-      all.insert(RefusalText(Refusal(error)));
+      all.insert(RefusalText(Refusal(Error{error, {}})));
     }
     for (const TextFault fault :
          {TextFault::LineTooLong, TextFault::NulByte, TextFault::InvalidUtf8}) {
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Transform transform : {Transform::Helmert, Transform::None, Transform::Ostn15}) {
       ConversionSettings settings;
       settings.direction = direction;
-      settings.datum = datum;
+      settings.transform = transform;
       CheckLines(settings, previous, line);
       settings.style.json = true;
       settings.style.digits = 6;

@@ -1,8 +1,8 @@
 // Fuzzes the readers of whole texts that every front end shares: any UTF-16 text as a
-// position and as a grid reference. They never crash or hang; a position reads as the
-// fields it fills read, to the bit; a position that reads is within range and, written back as the
-// form writes it and joined as one notation, reads again to the same angles within the printed
-// precision; a reference that reads names a square on the grid, and the same square written back as
+// position, as one angle of a column and as a grid reference. They never crash or hang;
+// a position reads as the form reads the fields its paste fills, to the bit; a position
+// or an angle that reads is within range and a position, written back by the library in
+// each notation, reads again to the same angles within the printed precision; a reference that reads names a square on the grid, and the same square written back as
 // a short reference reads to the same corner. The same texts pasted into the form fill fields that
 // fit their lengths and read as the texts did.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -13,13 +13,14 @@
 #include <string>
 
 #include "codec/grid_ref.h"
-#include "form/commands.h"
-#include "form/form_text.h"
-#include "form/latlong_fields.h"
-#include "form/pasted_text.h"
 #include "codec/position_text.h"
 #include "codec/reference_text.h"
+#include "codec/utf8_text.h"
+#include "form/commands.h"
+#include "form/latlong_fields.h"
+#include "form/pasted_text.h"
 #include "fuzz_support.h"
+#include "gridmere/gridmere.hpp"
 
 namespace gridmere {
 namespace {
@@ -34,15 +35,18 @@ void CheckPosition(const std::u16string& text) {
   // The whole text read at once agrees with the form's checks on the fields it fills,
   // to the bit (bare decimals take a shorter way).
   FormFields fields;
+  DisplayFormat latitudeFormat{};
+  DisplayFormat longitudeFormat{};
+  PositionTextToFields(text, fields, latitudeFormat, longitudeFormat);
   double fieldLatitude = 0.0;
   double fieldLongitude = 0.0;
   Status fieldError{};
-  const bool fieldsRead =
-      ReadPositionFields(text, fields, fieldLatitude, fieldLongitude, fieldError);
+  const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
+                                       fieldLongitude, fieldError);
   Check(read == fieldsRead, "a position reads as its fields read");
   if (!read) {
     Check(error == fieldError, "a position is refused as its fields are");
-    Check(!MessageText(error).empty(), "a refused position has a message");
+    Check(!Message(error).empty(), "a refused position has a message");
     return;
   }
   Check(std::signbit(latitude) == std::signbit(fieldLatitude) && latitude == fieldLatitude &&
@@ -51,31 +55,39 @@ void CheckPosition(const std::u16string& text) {
   Check(std::isfinite(latitude) && std::fabs(latitude) <= 90.0, "a latitude read is in range");
   Check(std::isfinite(longitude) && std::fabs(longitude) <= 180.0, "a longitude read is in range");
 
-  FormFields shown;
-  ShowLatitude(shown, latitude);
-  ShowLongitude(shown, longitude);
   for (const DisplayFormat format : {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,
                                      DisplayFormat::FormatDecimal}) {
-    std::u16string joined;
-    AppendAngleText(shown, kLatitudeFields, format, joined);
-    joined += u' ';
-    AppendAngleText(shown, kLongitudeFields, format, joined);
-    double latitudeAgain = 0.0;
-    double longitudeAgain = 0.0;
-    Check(ParsePositionText(joined, latitudeAgain, longitudeAgain, error),
-          "a position written as one notation reads back");
+    std::string joined;
+    AppendPosition(LatLong{latitude, longitude}, format, joined);
+    LatLong again;
+    Check(ParsePosition(joined, again).ok(), "a position written as one notation reads back");
     // One unit of the seconds printed, or the just-below-the-pole writing.
     const double precision = 0.001 / 3600.0 + 1e-9;
-    Check(std::fabs(latitudeAgain - latitude) <= precision &&
-              std::fabs(longitudeAgain - longitude) <= precision,
+    Check(std::fabs(again.latitude - latitude) <= precision &&
+              std::fabs(again.longitude - longitude) <= precision,
           "a position written as one notation reads back to its printed precision");
+  }
+}
+
+// The text as one column's angle: refused with a message of its axis, or in range.
+void CheckAngle(const std::u16string& text) {
+  for (const Axis axis : {Axis::Latitude, Axis::Longitude}) {
+    double angle = 0.0;
+    Status error{};
+    std::string_view detail;
+    if (!ParseAngleText(text, axis, angle, error, detail)) {
+      Check(!Message(error).empty(), "a refused angle has a message");
+      continue;
+    }
+    const double limit = axis == Axis::Latitude ? 90.0 : 180.0;
+    Check(std::isfinite(angle) && std::fabs(angle) <= limit, "an angle read is in range");
   }
 }
 
 void CheckReference(const std::u16string& text) {
   GridSquare square;
   Status error{};
-  std::u16string_view detail;
+  std::string_view detail;
   if (!ParseReferenceText(text, square, error, detail)) {
     Check(error == Status::InvalidGridLetters || error == Status::BadGridReference,
           "a refused reference is refused as the form refuses one");
@@ -148,7 +160,7 @@ void CheckPaste(std::u16string text) {
   if (referenceTaken) {
     GridSquare square;
     Status error{};
-    std::u16string_view detail;
+    std::string_view detail;
     Check(ParseReferenceText(text, square, error, detail) && !square.point,
           "a reference pasted reads as a square");
     Check(FieldsFit(grid), "a reference pasted fits the fields");
@@ -167,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace gridmere;
   const std::u16string text = fuzz::ToUnits(std::string(reinterpret_cast<const char*>(data), size));
   CheckPosition(text);
+  CheckAngle(text);
   CheckReference(text);
   CheckPaste(text);
   return 0;
