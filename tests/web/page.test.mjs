@@ -60,7 +60,7 @@ const kToGridRef = [
   ['60.1529N', '1.1493W'],
   ['49.5N', '7W'],
   ['61.3N', '1.0W'],
-  ['', ''],
+  ['52.5Q', '1E'],
   ['52.6', '1.7X'],
   ['95N', '1E'],
   ['52N', '190E'],
@@ -223,8 +223,9 @@ describe('conversions', () => {
     for (const [code, [, transform]] of kTransformations.entries()) {
       const refs = runCliBatch(['--transform', transform, '--digits', '10', 'to-grid'], positions);
       const got = await page.evaluate(({ code, positions, refs }) => import('./page.js').then(
-          ({ convert }) => ({ refs: positions.map((line) => convert(0, code, 10, line).gridRef),
-                              positions: refs.map((ref) => convert(1, code, 10, ref)) })),
+          ({ toGridText, toLatLongText }) => ({
+            refs: positions.map((line) => toGridText(code, ...line.split(' '), 10).gridRef),
+            positions: refs.map((ref) => toLatLongText(code, ref)) })),
                                       { code, positions, refs });
       got.refs.forEach((ref, i) => expectSameText(ref, refs[i], `${positions[i]} ${transform}`));
       for (const format of Object.keys(kNotations)) {
@@ -233,6 +234,22 @@ describe('conversions', () => {
         got.positions.forEach((position, i) => expectSameText(
             position[format], expected[i], `${refs[i]} --transform ${transform} --format ${format}`));
       }
+    }
+    await context.close();
+  });
+
+  test('the latitude and longitude boxes are read each as one angle of its own', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    for (const [latitude, longitude, message] of [
+      ['', '51.5 -0.1', 'Latitude missing'],
+      ['51.5', '', 'Longitude missing'],
+      ['1.5W', '52.5N', "Latitude direction must be 'N' or 'S'"],
+      ['51.5 -0.1', '1E', 'Invalid latitude entered: the text holds more than one angle'],
+    ]) {
+      await page.getByLabel('Latitude').fill(latitude);
+      await page.getByLabel('Longitude').fill(longitude);
+      await page.getByRole('button', { name: 'to grid ref' }).click();
+      assert.equal((await outcome(page)).error, message, `${latitude} | ${longitude}`);
     }
     await context.close();
   });

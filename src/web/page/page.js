@@ -1,11 +1,9 @@
 // The page's behaviour around the WebAssembly core: every conversion, message and text
-// comes from the core (the form's own commands on whole texts, as gridmere-cli
-// converts its lines); this script only moves texts between the page and the core, remembers the
-// choices and follows the device's position.
+// comes from the core (the library's value API, as gridmere-cli converts its lines);
+// this script only moves texts between the page and the core, remembers the choices
+// and follows the device's position.
 import createGridmere from './gridmere.js';
 
-const kToGridRef = 0;
-const kToLatLong = 1;
 const kTransformations = { helmert: 0, ostn15: 1 };
 const kOstn15Data = 'ostn15.dat';
 const kChoices = ['notation', 'figures', 'transformation'];
@@ -48,30 +46,29 @@ function showMessage(text) {
   message.textContent = text;
 }
 
-// Texts cross into the module as UTF-16, through one buffer of its memory kept
-// between calls.
-let lineBuffer = 0;
-let lineCapacity = 0;
+// Texts cross into the module as UTF-16, through buffers of its memory kept between
+// calls, one for each text of a call.
+const buffers = [{ pointer: 0, capacity: 0 }, { pointer: 0, capacity: 0 }];
 
-// The core's result (see gridmere_convert) as its lines.
-function resultLines(pointer) {
-  return core.UTF16ToString(pointer).split('\n');
+// Copies text into buffer number slot of the module's memory; returns its address.
+function put(slot, text) {
+  const buffer = buffers[slot];
+  if (text.length + 1 > buffer.capacity) {
+    core._free(buffer.pointer);
+    buffer.capacity = Math.max(256, text.length + 1);
+    buffer.pointer = core._malloc(2 * buffer.capacity);
+  }
+  const units = buffer.pointer >> 1;
+  for (let i = 0; i < text.length; ++i) {
+    core.HEAPU16[units + i] = text.charCodeAt(i);
+  }
+  return buffer.pointer;
 }
 
-// The core's conversion of line (see gridmere_convert): {gridRef, dms, dm, dec}, or
-// {error} with the form's message.
-export function convert(direction, transformation, figures, line) {
-  if (line.length + 1 > lineCapacity) {
-    core._free(lineBuffer);
-    lineCapacity = Math.max(256, line.length + 1);
-    lineBuffer = core._malloc(2 * lineCapacity);
-  }
-  const units = lineBuffer >> 1;
-  for (let i = 0; i < line.length; ++i) {
-    core.HEAPU16[units + i] = line.charCodeAt(i);
-  }
-  const lines = resultLines(core._gridmere_convert(direction, transformation, figures,
-                                                   lineBuffer, line.length));
+// The core's result (see bindings.h) as {gridRef, dms, dm, dec}, or {error} with the
+// program's message.
+function result(pointer) {
+  const lines = core.UTF16ToString(pointer).split('\n');
   if (lines.length === 1) {
     return { error: lines[0] };
   }
@@ -79,14 +76,26 @@ export function convert(direction, transformation, figures, line) {
   return { gridRef, dms, dm, dec };
 }
 
-// The conversion of line with the transformation chosen.
-function convertChosen(direction, line, figures) {
-  return convert(direction, kTransformations[chosen('transformation')], figures, line);
+function transformation() {
+  return kTransformations[chosen('transformation')];
 }
 
-function notations(latitude, longitude) {
-  const [dms, dm, dec] = resultLines(core._gridmere_notations(latitude, longitude));
-  return { dms, dm, dec };
+// The latitude and longitude texts, each read as one angle of its own axis, with
+// transformation code (kTransformations).
+export function toGridText(code, latitude, longitude, figures) {
+  return result(core._gridmere_to_grid_text(code, figures,
+                                            put(0, latitude), latitude.length,
+                                            put(1, longitude), longitude.length));
+}
+
+// A position in signed degrees (the device's fix).
+function toGridOf(latitude, longitude, figures) {
+  return result(core._gridmere_to_grid(transformation(), figures, latitude, longitude));
+}
+
+export function toLatLongText(code, reference) {
+  return result(core._gridmere_to_latlong_text(code, put(0, reference),
+                                               reference.length));
 }
 
 // 6, 8 or 10 figures: the one chosen, else as fine as the position's accuracy allows
@@ -168,32 +177,31 @@ async function toGridRef() {
   if (!(await transformationReady())) {
     return;
   }
-  const result = convertChosen(kToGridRef, `${latInput.value} ${lonInput.value}`, figuresFor());
-  if (result.error !== undefined) {
-    refuse(result.error);
+  const answer = toGridText(transformation(), latInput.value, lonInput.value, figuresFor());
+  if (answer.error !== undefined) {
+    refuse(answer.error);
     return;
   }
   showMessage('');
-  refInput.value = result.gridRef;
-  showResult(result.gridRef, result);
+  refInput.value = answer.gridRef;
+  showResult(answer.gridRef, answer);
 }
 
 async function toLatLong() {
   if (!(await transformationReady())) {
     return;
   }
-  const result = convertChosen(kToLatLong, refInput.value, figuresFor());
-  if (result.error !== undefined) {
-    refuse(result.error);
+  const answer = toLatLongText(transformation(), refInput.value);
+  if (answer.error !== undefined) {
+    refuse(answer.error);
     return;
   }
   showMessage('');
-  showResult(result.gridRef, result);
+  showResult(answer.gridRef, answer);
   showPositionFields();
 }
 
-// The device's position as a grid reference, through the same texts a person would
-// type: the position in decimal degrees as the core writes it.
+// The device's position as a grid reference, from its numbers.
 function onPosition(position) {
   if (chosen('transformation') === 'ostn15' && !ostn15Loaded) {
     // OSTN15 was chosen while the position was followed: its data first.
@@ -205,16 +213,15 @@ function onPosition(position) {
     return;
   }
   const { latitude, longitude, accuracy } = position.coords;
-  const texts = notations(latitude, longitude);
-  const result = convertChosen(kToGridRef, texts.dec, figuresFor(accuracy));
-  if (result.error !== undefined) {
+  const answer = toGridOf(latitude, longitude, figuresFor(accuracy));
+  if (answer.error !== undefined) {
     refInput.value = '';
-    refuse(result.error);
+    refuse(answer.error);
     return;
   }
   showMessage('');
-  refInput.value = result.gridRef;
-  showResult(result.gridRef, texts, accuracy);
+  refInput.value = answer.gridRef;
+  showResult(answer.gridRef, answer, accuracy);
   showPositionFields();
 }
 

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and builds the example programs against it,
+# once through find_package(Gridmere) and once through pkg-config, then runs them:
+#   installed_package_test.sh BUILD_DIR SOURCE_DIR WORK_DIR [FLAGS]
+# FLAGS (the build's own compiler flags, sanitizers among them) go to the examples too.
+set -eu
+build="$1"
+source="$2"
+work="$3"
+flags="${4:-}"
+rm -rf "$work"
+mkdir -p "$work"
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir="$(dirname "$(find "$prefix" -name 'libgridmere.so' | head -n 1)")"
+
+# Only the API leaves the shared library.
+if nm -D --defined-only "$libdir/libgridmere.so" | awk '{print $3}' |
+   grep -v -e '^gridmere_' -e '^_ZN8gridmere' -e '^_ZNK8gridmere' -e '^GRIDMERE_'; then
+  echo "symbols beyond the API are exported" >&2
+  exit 1
+fi
+
+expect() {  # expect WHAT EXPECTED COMMAND...
+  what="$1"
+  expected="$2"
+  shift 2
+  got="$("$@")"
+  if [ "$got" != "$expected" ]; then
+    printf '%s: got "%s", expected "%s"\n' "$what" "$got" "$expected" >&2
+    exit 1
+  fi
+}
+
+cmake -S "$source/examples" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+CFLAGS="$flags" sh "$source/examples/build-with-pkg-config.sh" "$prefix" "$work/pkg-config"
+
+export LD_LIBRARY_PATH="$libdir"
+for dir in "$work/cmake" "$work/pkg-config"; do
+  expect "$dir to_grid" "TG 51473 13182" "$dir/to_grid" 52.658 1.717
+  expect "$dir to_latlong" "52:39:28.731N 001:42:57.766E
+51:30:02.837N 000:07:29.579W" "$dir/to_latlong" "TG 51409 13177" TQ302796
+done
+expect "static to_grid" "TG 51473 13182" "$work/cmake/to_grid_static" 52.658 1.717
