@@ -586,6 +586,24 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
        "e,n,latitude,longitude,easting,northing,error\r\n"
        "651409,313177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"
        "651409,,,,,Row has no field in column 2\r\n"},
+      // Each column is read as one value of its own: nothing is joined or swapped
+      // across two columns.
+      {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"},
+       "lat,lon\n,51.5 -0.1\n1.5W,52.5N\n51.5,\n51.5 -0.1,1E\n",
+       kFailed,
+       "lat,lon,grid_ref,easting,northing,error\r\n"
+       ",51.5 -0.1,,,,Latitude missing\r\n"
+       "1.5W,52.5N,,,,Latitude direction must be 'N' or 'S'\r\n"
+       "51.5,,,,,Longitude missing\r\n"
+       "51.5 -0.1,1E,,,,Invalid latitude entered: the text holds more than one angle\r\n"},
+      {{"--csv", "--easting", "e", "--northing", "n", "to-latlong"},
+       "e,n\n651409 313177,\n,313177\n800000,1\n",
+       kFailed,
+       "e,n,latitude,longitude,easting,northing,error\r\n"
+       "651409 313177,,,,,,Bad OS grid reference: an easting or a northing is one number in "
+       "metres\r\n"
+       ",313177,,,,,Easting missing\r\n"
+       "800000,1,,,,,Bad OS grid reference: the position lies outside the National Grid\r\n"},
       // A header only, and nothing at all.
       {{"--csv", "--ref", "1", "to-latlong"},
        "ref\n",
