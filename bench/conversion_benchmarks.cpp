@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "form/commands.h"
-#include "gridmere/gridmere.h"
 #include "geodesy/datum.h"
 #include "geodesy/ostn15.h"
 #include "geodesy/ostn15_data.h"
 #include "geodesy/transverse_mercator.h"
+#include "gridmere/gridmere.h"
 #include "math_floor.h"
 #include "sample_points.h"
 
@@ -152,10 +152,9 @@ void RunCommandOverSamples(benchmark::State& state, FormFields SamplePoint::*inp
 }
 
 void BM_ToGridRef(benchmark::State& state) {
-  RunCommandOverSamples(state, &SamplePoint::latLongFields,
-                        [](FormFields& fields, Status& error) {
-                          return ToGridRef(fields, DisplayFormat::FormatDegMinSec, error);
-                        });
+  RunCommandOverSamples(state, &SamplePoint::latLongFields, [](FormFields& fields, Status& error) {
+    return ToGridRef(fields, DisplayFormat::FormatDegMinSec, error);
+  });
 }
 
 void BM_ToGridRef_Floor(benchmark::State& state) {
@@ -166,9 +165,8 @@ void BM_ToGridRef_Floor(benchmark::State& state) {
 }
 
 void BM_ToLatLong(benchmark::State& state) {
-  RunCommandOverSamples(
-      state, &SamplePoint::gridRefFields,
-      [](FormFields& fields, Status& error) { return ToLatLong(fields, error); });
+  RunCommandOverSamples(state, &SamplePoint::gridRefFields,
+                        [](FormFields& fields, Status& error) { return ToLatLong(fields, error); });
 }
 
 void BM_ToLatLong_Floor(benchmark::State& state) {
@@ -217,20 +215,18 @@ void BM_TransformAndProject_Ostn15(benchmark::State& state, bool toGrid) {
 
 void BM_ToGridRef_Ostn15(benchmark::State& state) {
   SharedOstn15Grid();  // loaded before the clock runs
-  RunCommandOverSamples(
-      state, &SamplePoint::latLongFields, [](FormFields& fields, Status& error) {
-        ConversionValues values;
-        return ToGridRef(fields, DisplayFormat::FormatDegMinSec, Transform::Ostn15, values, error);
-      });
+  RunCommandOverSamples(state, &SamplePoint::latLongFields, [](FormFields& fields, Status& error) {
+    ConversionValues values;
+    return ToGridRef(fields, DisplayFormat::FormatDegMinSec, Transform::Ostn15, values, error);
+  });
 }
 
 void BM_ToLatLong_Ostn15(benchmark::State& state) {
   SharedOstn15Grid();
-  RunCommandOverSamples(state, &SamplePoint::gridRefFields,
-                        [](FormFields& fields, Status& error) {
-                          ConversionValues values;
-                          return ToLatLong(fields, Transform::Ostn15, values, error);
-                        });
+  RunCommandOverSamples(state, &SamplePoint::gridRefFields, [](FormFields& fields, Status& error) {
+    ConversionValues values;
+    return ToLatLong(fields, Transform::Ostn15, values, error);
+  });
 }
 
 // The C interface's batch over a million points (the samples repeated), one thread or
@@ -295,13 +291,26 @@ BENCHMARK_CAPTURE(BM_TransformAndProject_Ostn15, ToLatLong, false);
 BENCHMARK(BM_ToGridRef_Ostn15);
 BENCHMARK(BM_ToLatLong_Ostn15);
 BENCHMARK_CAPTURE(BM_BatchCApi, ToGrid, true, GRIDMERE_HELMERT)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BatchCApi, ToLatLong, false, GRIDMERE_HELMERT)
-    ->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BatchCApi, ToGridOstn15, true, GRIDMERE_OSTN15)
-    ->Arg(1)->Arg(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->Arg(15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BatchCApi, ToLatLongOstn15, false, GRIDMERE_OSTN15)
-    ->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOstn15Grid)->Unit(benchmark::kMillisecond);
 
 }  // namespace gridmere::bench

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   }
   double easting = 0.0;
   double northing = 0.0;
-  int status = gridmere_to_grid(atof(argv[1]), atof(argv[2]), GRIDMERE_HELMERT, &easting,
-                                &northing);
+  int status =
+      gridmere_to_grid(atof(argv[1]), atof(argv[2]), GRIDMERE_HELMERT, &easting, &northing);
   char reference[32];
   if (status == GRIDMERE_OK) {
     status = gridmere_grid_ref(easting, northing, 10, reference, sizeof reference);

@@ -1,8 +1,7 @@
 // Converts grid references, one an argument, to WGS84 latitude and longitude through
 // Gridmere's C++ API, in one batch:  to_latlong "TG 51409 13177" TQ302796
-#include <gridmere/gridmere.hpp>
-
 #include <cstdio>
+#include <gridmere/gridmere.hpp>
 #include <string>
 #include <vector>
 

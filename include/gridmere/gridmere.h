@@ -44,19 +44,19 @@ enum {
 /* Each returns 0 on success, else a status that gridmere_message() names; the outputs
  * are written only on success. Latitude -90..90, longitude -180..180; a point off the
  * National Grid (0 <= easting < 700000, 0 <= northing < 1300000) fails. */
-GRIDMERE_API int gridmere_to_grid(double latitude, double longitude, int transform,
-                                  double* easting, double* northing);
+GRIDMERE_API int gridmere_to_grid(double latitude, double longitude, int transform, double* easting,
+                                  double* northing);
 GRIDMERE_API int gridmere_to_latlong(double easting, double northing, int transform,
                                      double* latitude, double* longitude);
 
 /* n points; a status for each (a failed point's outputs are NaN); threads 0 = all
  * cores; returns how many failed (all n for a null pointer or an unknown transform). */
-GRIDMERE_API size_t gridmere_to_grid_n(size_t n, const double* latitude,
-                                       const double* longitude, int transform, int threads,
-                                       double* easting, double* northing, int* status);
-GRIDMERE_API size_t gridmere_to_latlong_n(size_t n, const double* easting,
-                                          const double* northing, int transform, int threads,
-                                          double* latitude, double* longitude, int* status);
+GRIDMERE_API size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude,
+                                       int transform, int threads, double* easting,
+                                       double* northing, int* status);
+GRIDMERE_API size_t gridmere_to_latlong_n(size_t n, const double* easting, const double* northing,
+                                          int transform, int threads, double* latitude,
+                                          double* longitude, int* status);
 
 /* digits 0 (letters only) or 2..10: truncated to the square's south-west corner, as
    --digits writes it; "TG 51409 13177". UTF-8, NUL-terminated; fails if it does not fit. */
@@ -69,8 +69,7 @@ GRIDMERE_API int gridmere_parse_grid_ref(const char* text, double* easting, doub
                                          int* digits);
 
 /* Any position text the command line reads, in signed degrees. */
-GRIDMERE_API int gridmere_parse_position(const char* text, double* latitude,
-                                         double* longitude);
+GRIDMERE_API int gridmere_parse_position(const char* text, double* latitude, double* longitude);
 
 GRIDMERE_API const char* gridmere_message(int status); /* the program's own message, UTF-8 */
 GRIDMERE_API const char* gridmere_version(void);       /* "MAJOR.MINOR.PATCH" */

@@ -41,10 +41,10 @@ GRIDMERE_API Error ToLatLong(EastNorth grid, Transform transform, LatLong& posit
 // (InvalidArgument for every point otherwise). threads 0 takes every core, 1 the
 // calling thread alone; the points are split into runs, one a thread. Allocates
 // nothing a point. Returns how many points failed.
-GRIDMERE_API std::size_t ToGrid(std::span<const double> latitude,
-                                std::span<const double> longitude, Transform transform,
-                                std::span<double> easting, std::span<double> northing,
-                                std::span<Status> status, int threads = 0);
+GRIDMERE_API std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude,
+                                Transform transform, std::span<double> easting,
+                                std::span<double> northing, std::span<Status> status,
+                                int threads = 0);
 
 // ToLatLong for every point, as the batch ToGrid above.
 GRIDMERE_API std::size_t ToLatLong(std::span<const double> easting,

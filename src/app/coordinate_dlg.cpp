@@ -10,9 +10,9 @@
 #include "form/commands.h"
 #include "form/failed_check.h"
 #include "form/form_text.h"
-#include "gridmere/version.h"
 #include "form/latlong_fields.h"
 #include "form/pasted_text.h"
+#include "gridmere/version.h"
 #include "kit/message_box.h"
 
 namespace gridmere {

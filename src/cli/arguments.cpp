@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <ranges>
 #include <sstream>
 #include <utility>
 
@@ -21,8 +22,8 @@ enum class DatumChoice { Wgs84, Osgb36 };
 // an option, so it gets a leading blank, which the position's reader skips.
 std::vector<std::string> ForParser(const std::vector<std::string>& arguments) {
   std::vector<std::string> reversed;
-  for (auto word = arguments.rbegin(); word != arguments.rend(); ++word) {
-    std::string argument = *word;
+  for (const std::string& word : std::ranges::reverse_view(arguments)) {
+    std::string argument = word;
     if (argument.size() > 1 && argument[0] == '-' &&
         (argument[1] == '.' || (argument[1] >= '0' && argument[1] <= '9'))) {
       argument.insert(0, 1, ' ');
@@ -101,15 +102,14 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   Transform transform = Transform::Helmert;
   app.add_option("--datum", datum,
                  "Datum of the latitude and longitude typed or printed (default wgs84)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, DatumChoice>{{"wgs84", DatumChoice::Wgs84},
-                                             {"osgb36", DatumChoice::Osgb36}}));
+      ->transform(CLI::CheckedTransformer(std::map<std::string, DatumChoice>{
+          {"wgs84", DatumChoice::Wgs84}, {"osgb36", DatumChoice::Osgb36}}));
   app.add_option("--format", settings.style.format,
                  "Notation of the latitude and longitude printed by to-latlong (default dms)")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, DisplayFormat>{
-          {"dms", DisplayFormat::FormatDegMinSec},
-          {"dm", DisplayFormat::FormatDegMin},
-          {"dec", DisplayFormat::FormatDecimal}}));
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, DisplayFormat>{{"dms", DisplayFormat::FormatDegMinSec},
+                                               {"dm", DisplayFormat::FormatDegMin},
+                                               {"dec", DisplayFormat::FormatDecimal}}));
   app.add_option("--transform", transform,
                  "From WGS84 by the Helmert set, or from ETRS89 by OSTN15 (default helmert); "
                  "ignored with --datum osgb36")
@@ -170,10 +170,11 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   } catch (const CLI::ParseError& error) {
     const std::string unknown =
         toGrid->parsed() || toLatLong->parsed() ? std::string() : UnknownSubcommand(app, arguments);
-    outcome.error = "error: " +
-                    (unknown.empty() ? std::string(error.what())
-                                     : "unknown subcommand '" + unknown + "' (to-grid or to-latlong)") +
-                    "\n";
+    outcome.error =
+        "error: " +
+        (unknown.empty() ? std::string(error.what())
+                         : "unknown subcommand '" + unknown + "' (to-grid or to-latlong)") +
+        "\n";
     // The whole program's usage, also when the fault lies after a subcommand.
     outcome.error +=
         "\n" + app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);

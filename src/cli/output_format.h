@@ -17,8 +17,8 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
                          std::string& out);
 
 // After a successful "to lat long": the position in style.format,
-// "52:39:28.716N 001:42:57.738E" (in the style's format), or in JSON latitude, longitude, easting, northing,
-// precision, that text and transform.
+// "52:39:28.716N 001:42:57.738E" (in the style's format), or in JSON latitude, longitude, easting,
+// northing, precision, that text and transform.
 void AppendLatLongResult(const ConversionResult& result, const ConversionSettings& settings,
                          std::string& out);
 

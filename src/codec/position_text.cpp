@@ -425,8 +425,8 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
     return false;
   }
   double readLatitude = 0.0;
-  if (!ParseAngle(Axis::Latitude, latitudeParts.texts, latitudeParts.format,
-                  latitudeLetter == u"S", readLatitude)) {
+  if (!ParseAngle(Axis::Latitude, latitudeParts.texts, latitudeParts.format, latitudeLetter == u"S",
+                  readLatitude)) {
     error = Status::InvalidLatitude;
     return false;
   }

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstddef>
 
+#include "codec/entry_chars.h"
 #include "codec/grid_ref.h"
 #include "codec/number_scan.h"
-#include "codec/entry_chars.h"
 
 namespace gridmere {
 
@@ -51,8 +51,7 @@ bool SplitGroups(std::u16string_view text, std::array<std::u16string_view, 2>& g
   return true;
 }
 
-bool Refuse(Status& error, std::string_view& detail, Status why,
-            std::string_view what) {
+bool Refuse(Status& error, std::string_view& detail, Status why, std::string_view what) {
   error = why;
   detail = what;
   return false;

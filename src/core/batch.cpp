@@ -32,8 +32,8 @@ StatusValue StatusAs(Status status) {
 // One run of the batch, [begin, end), on the calling thread; returns its failures.
 template <typename StatusValue>
 std::size_t ConvertRun(BatchDirection direction, std::span<const double> first,
-                       std::span<const double> second, Transform transform,
-                       const Ostn15Grid* grid, std::span<double> out1, std::span<double> out2,
+                       std::span<const double> second, Transform transform, const Ostn15Grid* grid,
+                       std::span<double> out1, std::span<double> out2,
                        std::span<StatusValue> status, std::size_t begin, std::size_t end) {
   std::size_t failed = 0;
   for (std::size_t i = begin; i < end; ++i) {
@@ -52,7 +52,8 @@ std::size_t ConvertRun(BatchDirection direction, std::span<const double> first,
 }
 
 unsigned ThreadsFor(int threads, std::size_t points) {
-  unsigned wanted = threads > 0 ? static_cast<unsigned>(threads) : std::thread::hardware_concurrency();
+  unsigned wanted =
+      threads > 0 ? static_cast<unsigned>(threads) : std::thread::hardware_concurrency();
   wanted = std::clamp(wanted, 1U, kMaxThreads);
   const std::size_t useful = std::max<std::size_t>(1, points / kMinPointsPerThread);
   return static_cast<unsigned>(std::min<std::size_t>(wanted, useful));
@@ -62,8 +63,9 @@ unsigned ThreadsFor(int threads, std::size_t points) {
 
 template <typename StatusValue>
 std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first,
-                     std::span<const double> second, Transform transform, std::span<double> out1,
-                     std::span<double> out2, std::span<StatusValue> status, int threads) {
+                         std::span<const double> second, Transform transform,
+                         std::span<double> out1, std::span<double> out2,
+                         std::span<StatusValue> status, int threads) {
   const std::size_t n = first.size();
   Status refused = Status::Ok;
   if (second.size() != n || out1.size() != n || out2.size() != n || status.size() != n ||
@@ -99,8 +101,8 @@ std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first
     const std::size_t end = std::min(begin + run, n);
     try {
       workers.emplace_back([&, begin, end] {
-        failed += ConvertRun(direction, first, second, transform, grid, out1, out2, status,
-                             begin, end);
+        failed +=
+            ConvertRun(direction, first, second, transform, grid, out1, out2, status, begin, end);
       });
     } catch (const std::system_error&) {
       mine.emplace_back(begin, end);
@@ -116,10 +118,10 @@ std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first
 }
 
 template std::size_t ConvertBatch<Status>(BatchDirection, std::span<const double>,
-                                      std::span<const double>, Transform, std::span<double>,
-                                      std::span<double>, std::span<Status>, int);
+                                          std::span<const double>, Transform, std::span<double>,
+                                          std::span<double>, std::span<Status>, int);
 template std::size_t ConvertBatch<int>(BatchDirection, std::span<const double>,
-                                   std::span<const double>, Transform, std::span<double>,
-                                   std::span<double>, std::span<int>, int);
+                                       std::span<const double>, Transform, std::span<double>,
+                                       std::span<double>, std::span<int>, int);
 
 }  // namespace gridmere

@@ -17,15 +17,16 @@ enum class BatchDirection { ToGrid, ToLatLong };
 // the status span reaches. threads 0 takes every core. Returns how many failed.
 template <typename StatusValue>
 std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first,
-                     std::span<const double> second, Transform transform, std::span<double> out1,
-                     std::span<double> out2, std::span<StatusValue> status, int threads);
+                         std::span<const double> second, Transform transform,
+                         std::span<double> out1, std::span<double> out2,
+                         std::span<StatusValue> status, int threads);
 
 extern template std::size_t ConvertBatch<Status>(BatchDirection, std::span<const double>,
-                                             std::span<const double>, Transform,
-                                             std::span<double>, std::span<double>,
-                                             std::span<Status>, int);
+                                                 std::span<const double>, Transform,
+                                                 std::span<double>, std::span<double>,
+                                                 std::span<Status>, int);
 extern template std::size_t ConvertBatch<int>(BatchDirection, std::span<const double>,
-                                          std::span<const double>, Transform, std::span<double>,
-                                          std::span<double>, std::span<int>, int);
+                                              std::span<const double>, Transform, std::span<double>,
+                                              std::span<double>, std::span<int>, int);
 
 }  // namespace gridmere

@@ -1,13 +1,12 @@
 // The C interface over the C++ API: plain values and pointers in, statuses out, and
 // nothing thrown across it.
-#include "gridmere/gridmere.h"
-
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "core/batch.h"
 #include "core/convert.h"
+#include "gridmere/gridmere.h"
 #include "gridmere/gridmere.hpp"
 
 namespace {
@@ -35,12 +34,14 @@ int ConvertPoint(double first, double second, int transform, double* out1, doubl
   if (out1 == nullptr || out2 == nullptr || !gridmere::IsTransform(transform)) {
     return Code(Status::InvalidArgument);
   }
-  return Guarded([&] { return Code(convert(first, second, static_cast<gridmere::Transform>(transform), *out1, *out2)); });
+  return Guarded([&] {
+    return Code(convert(first, second, static_cast<gridmere::Transform>(transform), *out1, *out2));
+  });
 }
 
 size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double* first,
-                     const double* second, int transform, int threads, double* out1,
-                     double* out2, int* status) {
+                     const double* second, int transform, int threads, double* out1, double* out2,
+                     int* status) {
   if (n == 0) {
     return 0;
   }
@@ -52,11 +53,11 @@ size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double*
     return n;
   }
   // An unknown transform fails every point with InvalidArgument, inside the batch.
-  const auto chosen = static_cast<gridmere::Transform>(
-      gridmere::IsTransform(transform) ? transform : -1);
+  const auto chosen =
+      static_cast<gridmere::Transform>(gridmere::IsTransform(transform) ? transform : -1);
   try {
     return gridmere::ConvertBatch<int>(direction, {first, n}, {second, n}, chosen, {out1, n},
-                                   {out2, n}, {status, n}, threads);
+                                       {out2, n}, {status, n}, threads);
   } catch (const std::bad_alloc&) {
     std::fill(status, status + n, Code(Status::OutOfMemory));
     return n;
@@ -95,16 +96,14 @@ int gridmere_to_latlong(double easting, double northing, int transform, double* 
                       });
 }
 
-size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude,
-                          int transform, int threads, double* easting, double* northing,
-                          int* status) {
-  return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, longitude, transform,
-                       threads, easting, northing, status);
+size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude, int transform,
+                          int threads, double* easting, double* northing, int* status) {
+  return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, longitude, transform, threads,
+                       easting, northing, status);
 }
 
-size_t gridmere_to_latlong_n(size_t n, const double* easting, const double* northing,
-                             int transform, int threads, double* latitude, double* longitude,
-                             int* status) {
+size_t gridmere_to_latlong_n(size_t n, const double* easting, const double* northing, int transform,
+                             int threads, double* latitude, double* longitude, int* status) {
   return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, northing, transform,
                        threads, latitude, longitude, status);
 }

@@ -15,8 +15,8 @@ Status GridFor(Transform transform, const Ostn15Grid*& grid) {
   return grid == nullptr ? Status::Ostn15Unavailable : Status::Ok;
 }
 
-Status ConvertToGrid(double latitude, double longitude, Transform transform,
-                     const Ostn15Grid* grid, double& easting, double& northing) {
+Status ConvertToGrid(double latitude, double longitude, Transform transform, const Ostn15Grid* grid,
+                     double& easting, double& northing) {
   // The form's ranges, which also refuse what is not a number.
   if (!(latitude >= -90.0 && latitude <= 90.0)) {
     return Status::InvalidLatitude;

@@ -14,8 +14,8 @@ Status GridFor(Transform transform, const Ostn15Grid*& grid);
 // Latitude/longitude (degrees) to easting/northing (metres), the checks of ToGrid in
 // its order: the latitude's range, the longitude's, the transformation's area, the
 // National Grid. grid is the one GridFor gave. Writes both outputs only on Ok.
-Status ConvertToGrid(double latitude, double longitude, Transform transform,
-                     const Ostn15Grid* grid, double& easting, double& northing);
+Status ConvertToGrid(double latitude, double longitude, Transform transform, const Ostn15Grid* grid,
+                     double& easting, double& northing);
 
 // Easting/northing (metres) to latitude/longitude (degrees): BadGridReference off the
 // National Grid, OutsideOstn15Area where OSTN15 finds no shifts. Writes both outputs

@@ -25,8 +25,8 @@ Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
   Status status = IsTransform(static_cast<int>(transform)) ? GridFor(transform, shifts)
                                                            : Status::InvalidArgument;
   if (status == Status::Ok) {
-    status = ConvertToGrid(position.latitude, position.longitude, transform, shifts,
-                           grid.easting, grid.northing);
+    status = ConvertToGrid(position.latitude, position.longitude, transform, shifts, grid.easting,
+                           grid.northing);
   }
   switch (status) {
     case Status::InvalidLatitude:
@@ -46,22 +46,22 @@ Error ToLatLong(EastNorth grid, Transform transform, LatLong& position) {
     status = ConvertToLatLong(grid.easting, grid.northing, transform, shifts, position.latitude,
                               position.longitude);
   }
-  return Error{status, status == Status::BadGridReference ? std::string(kPointOffGrid)
-                                                          : std::string()};
+  return Error{status,
+               status == Status::BadGridReference ? std::string(kPointOffGrid) : std::string()};
 }
 
 std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude,
                    Transform transform, std::span<double> easting, std::span<double> northing,
                    std::span<Status> status, int threads) {
   return ConvertBatch(BatchDirection::ToGrid, latitude, longitude, transform, easting, northing,
-                  status, threads);
+                      status, threads);
 }
 
 std::size_t ToLatLong(std::span<const double> easting, std::span<const double> northing,
                       Transform transform, std::span<double> latitude, std::span<double> longitude,
                       std::span<Status> status, int threads) {
   return ConvertBatch(BatchDirection::ToLatLong, easting, northing, transform, latitude, longitude,
-                  status, threads);
+                      status, threads);
 }
 
 }  // namespace gridmere

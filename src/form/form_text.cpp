@@ -10,10 +10,10 @@ void AppendGridRefText(const FormFields& fields, std::u16string& out) {
 
 void AppendAngleText(const FormFields& fields, const AxisFields& axis, DisplayFormat format,
                      std::u16string& out) {
-  AppendAngleText(AngleViews{fields.*axis.wholeDegrees, fields.*axis.wholeMinutes,
-                             fields.*axis.seconds, fields.*axis.decimalMinutes,
-                             fields.*axis.decimalDegrees, fields.*axis.hemisphere},
-                  format, out);
+  AppendAngleText(
+      AngleViews{fields.*axis.wholeDegrees, fields.*axis.wholeMinutes, fields.*axis.seconds,
+                 fields.*axis.decimalMinutes, fields.*axis.decimalDegrees, fields.*axis.hemisphere},
+      format, out);
 }
 
 void AppendPositionText(const FormFields& fields, DisplayFormat format, std::u16string& out) {

@@ -1,5 +1,5 @@
-// The form's fields joined into one line, as the command-line tool prints them and
-// the desktop form copies them.
+// The form's fields joined into one line, as the desktop form copies them, by the
+// codec's one writer of each text.
 #pragma once
 
 #include <string>

@@ -57,8 +57,8 @@ const char16_t* PositionToGridRef(Transform transform, std::int32_t figures, Lat
   std::string reference;
   if (error.ok()) {
     const bool truncated = figures >= 2 && figures <= 10 && figures % 2 == 0;
-    error = truncated ? AppendGridRef(grid, figures, reference)
-                      : AppendRoundedGridRef(grid, reference);
+    error =
+        truncated ? AppendGridRef(grid, figures, reference) : AppendRoundedGridRef(grid, reference);
   }
   return error.ok() ? Answer(reference, position) : Refusal(error);
 }
@@ -83,8 +83,8 @@ const char16_t* gridmere_to_grid_text(std::int32_t transformation, std::int32_t 
   return PositionToGridRef(TransformOf(transformation), figures, position);
 }
 
-const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures,
-                                 double latitude, double longitude) {
+const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
+                                 double longitude) {
   using namespace gridmere;
   return PositionToGridRef(TransformOf(transformation), figures, LatLong{latitude, longitude});
 }

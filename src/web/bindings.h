@@ -27,8 +27,8 @@ const char16_t* gridmere_to_grid_text(std::int32_t transformation, std::int32_t 
                                       const char16_t* longitude, std::int32_t longitudeLength);
 
 // As gridmere_to_grid_text for a position in signed degrees (the device's fix).
-const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures,
-                                 double latitude, double longitude);
+const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
+                                 double longitude);
 
 // The reference text (length UTF-16 units) to the position of its square's south-west
 // corner, as gridmere-cli's to-latlong; the reference line is the square's, at the

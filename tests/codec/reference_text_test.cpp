@@ -1,9 +1,10 @@
 #include "codec/reference_text.h"
-#include "gridmere/gridmere.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "gridmere/gridmere.hpp"
 
 namespace gridmere {
 namespace {

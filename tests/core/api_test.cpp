@@ -1,7 +1,5 @@
 // The library's C++ API: conversions of one point and of batches, and the texts each
 // way, through the public header alone.
-#include "gridmere/gridmere.hpp"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gridmere/gridmere.hpp"
+
 namespace gridmere {
 namespace {
 
@@ -19,7 +19,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string GridRefText(EastNorth grid, int digits) {
   std::string text;
-  const Error error = digits < 0 ? AppendRoundedGridRef(grid, text) : AppendGridRef(grid, digits, text);
+  const Error error =
+      digits < 0 ? AppendRoundedGridRef(grid, text) : AppendGridRef(grid, digits, text);
   return error.ok() ? text : error.Message();
 }
 
@@ -30,8 +31,8 @@ TEST(ToGrid, WritesTheRoundedOrATruncatedReference) {
   const struct {
     int digits;  // -1: rounded
     const char* reference;
-  } cases[] = {{-1, "TG 51474 13183"}, {10, "TG 51473 13182"}, {8, "TG 5147 1318"},
-               {6, "TG 514 131"},      {2, "TG 5 1"},          {0, "TG"},
+  } cases[] = {{-1, "TG 51474 13183"},  {10, "TG 51473 13182"},  {8, "TG 5147 1318"},
+               {6, "TG 514 131"},       {2, "TG 5 1"},           {0, "TG"},
                {7, "Invalid argument"}, {12, "Invalid argument"}};
   for (const auto& c : cases) {
     EXPECT_EQ(GridRefText(grid, c.digits), c.reference) << c.digits;
@@ -154,7 +155,8 @@ TEST(ParseAngle, ReadsOneAngleOfItsAxis) {
       {" 1.5W ", Axis::Longitude, ""},
       {"", Axis::Latitude, "Latitude missing"},
       {"  ", Axis::Longitude, "Longitude missing"},
-      {"51.5 -0.1", Axis::Longitude, "Invalid longitude entered: the text holds more than one angle"},
+      {"51.5 -0.1", Axis::Longitude,
+       "Invalid longitude entered: the text holds more than one angle"},
       {"1.5W", Axis::Latitude, "Latitude direction must be 'N' or 'S'"},
       {"52.5N", Axis::Longitude, "Longitude direction must be 'W' or 'E'"},
       {"52:30", Axis::Latitude, "Latitude direction must be 'N' or 'S'"},
@@ -173,9 +175,10 @@ TEST(ParseAngle, ReadsOneAngleOfItsAxis) {
     EXPECT_TRUE(error.ok()) << c.text << ": " << error.Message();
     const bool latitude = c.axis == Axis::Latitude;
     LatLong position;
-    ASSERT_TRUE(ParsePosition(latitude ? std::string(c.text) + ", 1E" : "52N, " + std::string(c.text),
-                              position)
-                    .ok())
+    ASSERT_TRUE(
+        ParsePosition(latitude ? std::string(c.text) + ", 1E" : "52N, " + std::string(c.text),
+                      position)
+            .ok())
         << c.text;
     EXPECT_EQ(angle, latitude ? position.latitude : position.longitude) << c.text;
   }

@@ -1,10 +1,10 @@
 #include "form/commands.h"
 
-#include "gridmere/gridmere.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "gridmere/gridmere.hpp"
 
 namespace gridmere {
 namespace {
@@ -101,8 +101,7 @@ TEST(ToGridRef, ConvertsOnEitherDatum) {
 
   // The OS worked example is on OSGB36 already.
   FormFields osgb = DegMinSecPosition(u"52", u"39", u"27.2531", u"N", u"1", u"43", u"4.5177", u"E");
-  ASSERT_TRUE(
-      ToGridRef(osgb, F::FormatDegMinSec, Transform::None, values, error));
+  ASSERT_TRUE(ToGridRef(osgb, F::FormatDegMinSec, Transform::None, values, error));
   EXPECT_NEAR(values.easting, 651409.903, 0.0005);
   EXPECT_NEAR(values.northing, 313177.270, 0.0005);
   EXPECT_EQ(Narrow(osgb.gridLetters + osgb.gridEasting + osgb.gridNorthing), "TG5141013177");

@@ -1,13 +1,13 @@
 #include "codec/position_text.h"
 
-#include "form/commands.h"
-#include "form/pasted_text.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <string>
+
+#include "form/commands.h"
+#include "form/pasted_text.h"
 
 namespace gridmere {
 namespace {
@@ -258,8 +258,7 @@ TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
     double latitude = 7.0;
     double longitude = 7.0;
     Status error{};
-    ASSERT_EQ(ParsePositionText(text, latitude, longitude, error), fieldsRead)
-        << Narrow(text);
+    ASSERT_EQ(ParsePositionText(text, latitude, longitude, error), fieldsRead) << Narrow(text);
     if (!fieldsRead) {
       EXPECT_EQ(error, fieldError) << Narrow(text);
       EXPECT_EQ(latitude, 7.0) << Narrow(text);

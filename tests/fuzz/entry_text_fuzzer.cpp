@@ -2,9 +2,10 @@
 // position, as one angle of a column and as a grid reference. They never crash or hang;
 // a position reads as the form reads the fields its paste fills, to the bit; a position
 // or an angle that reads is within range and a position, written back by the library in
-// each notation, reads again to the same angles within the printed precision; a reference that reads names a square on the grid, and the same square written back as
-// a short reference reads to the same corner. The same texts pasted into the form fill fields that
-// fit their lengths and read as the texts did.
+// each notation, reads again to the same angles within the printed precision; a reference that
+// reads names a square on the grid, and the same square written back as a short reference reads to
+// the same corner. The same texts pasted into the form fill fields that fit their lengths and read
+// as the texts did.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
