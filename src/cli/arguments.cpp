@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
-#include <ranges>
 #include <sstream>
 #include <utility>
 
@@ -22,8 +21,8 @@ enum class DatumChoice { Wgs84, Osgb36 };
 // an option, so it gets a leading blank, which the position's reader skips.
 std::vector<std::string> ForParser(const std::vector<std::string>& arguments) {
   std::vector<std::string> reversed;
-  for (const std::string& word : std::ranges::reverse_view(arguments)) {
-    std::string argument = word;
+  for (std::size_t i = arguments.size(); i-- > 0;) {
+    std::string argument = arguments[i];
     if (argument.size() > 1 && argument[0] == '-' &&
         (argument[1] == '.' || (argument[1] >= '0' && argument[1] <= '9'))) {
       argument.insert(0, 1, ' ');
