@@ -67,15 +67,11 @@ std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first
                          std::span<double> out1, std::span<double> out2,
                          std::span<StatusValue> status, int threads) {
   const std::size_t n = first.size();
-  Status refused = Status::Ok;
-  if (second.size() != n || out1.size() != n || out2.size() != n || status.size() != n ||
-      !IsTransform(static_cast<int>(transform))) {
-    refused = Status::InvalidArgument;
-  }
   const Ostn15Grid* grid = nullptr;
-  if (refused == Status::Ok) {
-    refused = GridFor(transform, grid);
-  }
+  const Status refused =
+      second.size() != n || out1.size() != n || out2.size() != n || status.size() != n
+          ? Status::InvalidArgument
+          : GridFor(transform, grid);
   if (refused != Status::Ok) {
     std::fill(status.begin(), status.end(), StatusAs<StatusValue>(refused));
     const std::size_t reach = std::min(n, std::min(out1.size(), out2.size()));

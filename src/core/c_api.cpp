@@ -1,5 +1,6 @@
-// The C interface over the C++ API: plain values and pointers in, statuses out, and
-// nothing thrown across it.
+// The C interface over the core's conversions and the C++ API's texts: plain values and
+// pointers in, statuses out, and nothing thrown across it.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -15,11 +16,12 @@ using gridmere::Status;
 
 int Code(Status status) { return static_cast<int>(status); }
 
-// Runs body, which returns a status code; an allocation that fails becomes a status.
+// Runs body, which returns a status; an allocation that fails (the OSTN15 grid's, the
+// first time) becomes a status too.
 template <typename Body>
 int Guarded(Body body) {
   try {
-    return body();
+    return Code(body());
   } catch (const std::bad_alloc&) {
     return Code(Status::OutOfMemory);
   } catch (...) {
@@ -27,15 +29,19 @@ int Guarded(Body body) {
   }
 }
 
-// Both converters of one point: check the pointers and the transform, convert.
+// One point through convert (ConvertToGrid or ConvertToLatLong), which writes the
+// outputs only on success.
 template <typename Convert>
 int ConvertPoint(double first, double second, int transform, double* out1, double* out2,
                  Convert convert) {
-  if (out1 == nullptr || out2 == nullptr || !gridmere::IsTransform(transform)) {
+  if (out1 == nullptr || out2 == nullptr) {
     return Code(Status::InvalidArgument);
   }
   return Guarded([&] {
-    return Code(convert(first, second, static_cast<gridmere::Transform>(transform), *out1, *out2));
+    const auto chosen = static_cast<gridmere::Transform>(transform);
+    const gridmere::Ostn15Grid* grid = nullptr;
+    const Status status = gridmere::GridFor(chosen, grid);
+    return status != Status::Ok ? status : convert(first, second, chosen, grid, *out1, *out2);
   });
 }
 
@@ -52,11 +58,9 @@ size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double*
     }
     return n;
   }
-  // An unknown transform fails every point with InvalidArgument, inside the batch.
-  const auto chosen =
-      static_cast<gridmere::Transform>(gridmere::IsTransform(transform) ? transform : -1);
   try {
-    return gridmere::ConvertBatch<int>(direction, {first, n}, {second, n}, chosen, {out1, n},
+    return gridmere::ConvertBatch<int>(direction, {first, n}, {second, n},
+                                       static_cast<gridmere::Transform>(transform), {out1, n},
                                        {out2, n}, {status, n}, threads);
   } catch (const std::bad_alloc&) {
     std::fill(status, status + n, Code(Status::OutOfMemory));
@@ -70,30 +74,13 @@ extern "C" {
 
 int gridmere_to_grid(double latitude, double longitude, int transform, double* easting,
                      double* northing) {
-  return ConvertPoint(latitude, longitude, transform, easting, northing,
-                      [](double lat, double lon, gridmere::Transform t, double& e, double& n) {
-                        gridmere::EastNorth grid;
-                        const gridmere::Error error = gridmere::ToGrid({lat, lon}, t, grid);
-                        if (error.ok()) {
-                          e = grid.easting;
-                          n = grid.northing;
-                        }
-                        return error.status;
-                      });
+  return ConvertPoint(latitude, longitude, transform, easting, northing, gridmere::ConvertToGrid);
 }
 
 int gridmere_to_latlong(double easting, double northing, int transform, double* latitude,
                         double* longitude) {
   return ConvertPoint(easting, northing, transform, latitude, longitude,
-                      [](double e, double n, gridmere::Transform t, double& lat, double& lon) {
-                        gridmere::LatLong position;
-                        const gridmere::Error error = gridmere::ToLatLong({e, n}, t, position);
-                        if (error.ok()) {
-                          lat = position.latitude;
-                          lon = position.longitude;
-                        }
-                        return error.status;
-                      });
+                      gridmere::ConvertToLatLong);
 }
 
 size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude, int transform,
@@ -116,13 +103,13 @@ int gridmere_grid_ref(double easting, double northing, int digits, char* out, si
     std::string text;
     const gridmere::Error error = gridmere::AppendGridRef({easting, northing}, digits, text);
     if (!error.ok()) {
-      return Code(error.status);
+      return error.status;
     }
     if (text.size() >= size) {
-      return Code(Status::NoRoom);
+      return Status::NoRoom;
     }
     std::memcpy(out, text.c_str(), text.size() + 1);
-    return Code(Status::Ok);
+    return Status::Ok;
   });
 }
 
@@ -138,7 +125,7 @@ int gridmere_parse_grid_ref(const char* text, double* easting, double* northing,
       *northing = square.northing;
       *digits = square.Digits();
     }
-    return Code(error.status);
+    return error.status;
   });
 }
 
@@ -153,7 +140,7 @@ int gridmere_parse_position(const char* text, double* latitude, double* longitud
       *latitude = position.latitude;
       *longitude = position.longitude;
     }
-    return Code(error.status);
+    return error.status;
   });
 }
 

@@ -8,6 +8,10 @@ namespace gridmere {
 
 Status GridFor(Transform transform, const Ostn15Grid*& grid) {
   grid = nullptr;
+  const int value = static_cast<int>(transform);
+  if (value < 0 || value > static_cast<int>(Transform::None)) {
+    return Status::InvalidArgument;
+  }
   if (transform != Transform::Ostn15) {
     return Status::Ok;
   }
@@ -71,7 +75,5 @@ Status ConvertToLatLong(double easting, double northing, Transform transform,
   longitude = lon;
   return Status::Ok;
 }
-
-bool IsTransform(int value) { return value >= 0 && value <= 2; }
 
 }  // namespace gridmere

@@ -8,7 +8,8 @@
 namespace gridmere {
 
 // The program's OSTN15 grid when transform needs one; null for the others. Status
-// Ostn15Unavailable when it is needed and there is none.
+// InvalidArgument for a value that is no Transform (the C interface passes any int),
+// Ostn15Unavailable when the grid is needed and there is none.
 Status GridFor(Transform transform, const Ostn15Grid*& grid);
 
 // Latitude/longitude (degrees) to easting/northing (metres), the checks of ToGrid in
@@ -22,8 +23,5 @@ Status ConvertToGrid(double latitude, double longitude, Transform transform, con
 // only on Ok.
 Status ConvertToLatLong(double easting, double northing, Transform transform,
                         const Ostn15Grid* grid, double& latitude, double& longitude);
-
-// True for the three transforms; the C interface passes any int.
-bool IsTransform(int value);
 
 }  // namespace gridmere

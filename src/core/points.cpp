@@ -22,8 +22,7 @@ std::string ValueText(double value) {
 
 Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
   const Ostn15Grid* shifts = nullptr;
-  Status status = IsTransform(static_cast<int>(transform)) ? GridFor(transform, shifts)
-                                                           : Status::InvalidArgument;
+  Status status = GridFor(transform, shifts);
   if (status == Status::Ok) {
     status = ConvertToGrid(position.latitude, position.longitude, transform, shifts, grid.easting,
                            grid.northing);
@@ -40,8 +39,7 @@ Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
 
 Error ToLatLong(EastNorth grid, Transform transform, LatLong& position) {
   const Ostn15Grid* shifts = nullptr;
-  Status status = IsTransform(static_cast<int>(transform)) ? GridFor(transform, shifts)
-                                                           : Status::InvalidArgument;
+  Status status = GridFor(transform, shifts);
   if (status == Status::Ok) {
     status = ConvertToLatLong(grid.easting, grid.northing, transform, shifts, position.latitude,
                               position.longitude);

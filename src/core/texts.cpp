@@ -13,19 +13,6 @@ namespace gridmere {
 
 namespace {
 
-// text as UTF-16 in a buffer of this thread's, kept from call to call. False for text
-// that is not UTF-8.
-bool Widen(std::string_view text, std::u16string*& wide) {
-  thread_local std::u16string buffer;
-  if (!IsValidUtf8(text)) {
-    return false;
-  }
-  buffer.clear();
-  AppendUtf16(text, buffer);
-  wide = &buffer;
-  return true;
-}
-
 Error Failure(Status status, std::string_view detail = {}) {
   return Error{status, std::string(detail)};
 }
@@ -50,69 +37,51 @@ struct ReferenceTexts {
   }
 };
 
+// Reads text (UTF-8) through read, a codec reader of UTF-16 texts that gives a status
+// and a fixed detail when it fails.
+template <typename Read>
+Error ReadText(std::string_view text, Read read) {
+  if (!IsValidUtf8(text)) {
+    return Failure(Status::InvalidText);
+  }
+  thread_local std::u16string wide;  // its buffer kept from call to call
+  wide.clear();
+  AppendUtf16(text, wide);
+  Status status{};
+  std::string_view detail;
+  return read(wide, status, detail) ? Error{} : Failure(status, detail);
+}
+
 }  // namespace
 
 Error ParsePosition(std::string_view text, LatLong& position) {
-  std::u16string* wide = nullptr;
-  if (!Widen(text, wide)) {
-    return Failure(Status::InvalidText);
-  }
-  Status status{};
-  if (!ParsePositionText(*wide, position.latitude, position.longitude, status)) {
-    return Failure(status);
-  }
-  return {};
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view&) {
+    return ParsePositionText(wide, position.latitude, position.longitude, status);
+  });
 }
 
 Error ParseAngle(std::string_view text, Axis axis, double& angle) {
-  std::u16string* wide = nullptr;
-  if (!Widen(text, wide)) {
-    return Failure(Status::InvalidText);
-  }
-  Status status{};
-  std::string_view detail;
-  if (!ParseAngleText(*wide, axis, angle, status, detail)) {
-    return Failure(status, detail);
-  }
-  return {};
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
+    return ParseAngleText(wide, axis, angle, status, detail);
+  });
 }
 
 Error ParseGridRef(std::string_view text, GridSquare& square) {
-  std::u16string* wide = nullptr;
-  if (!Widen(text, wide)) {
-    return Failure(Status::InvalidText);
-  }
-  Status status{};
-  std::string_view detail;
-  if (!ParseReferenceText(*wide, square, status, detail)) {
-    return Failure(status, detail);
-  }
-  return {};
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
+    return ParseReferenceText(wide, square, status, detail);
+  });
 }
-
-namespace {
-
-Error ParseMetres(std::string_view text, Status missing, double& metres) {
-  std::u16string* wide = nullptr;
-  if (!Widen(text, wide)) {
-    return Failure(Status::InvalidText);
-  }
-  Status status{};
-  std::string_view detail;
-  if (!ParseMetresText(*wide, missing, metres, status, detail)) {
-    return Failure(status, detail);
-  }
-  return {};
-}
-
-}  // namespace
 
 Error ParseEasting(std::string_view text, double& easting) {
-  return ParseMetres(text, Status::EastingMissing, easting);
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
+    return ParseMetresText(wide, Status::EastingMissing, easting, status, detail);
+  });
 }
 
 Error ParseNorthing(std::string_view text, double& northing) {
-  return ParseMetres(text, Status::NorthingMissing, northing);
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
+    return ParseMetresText(wide, Status::NorthingMissing, northing, status, detail);
+  });
 }
 
 EastNorth Centre(const GridSquare& square) {

@@ -1,4 +1,4 @@
-// Transform transformation between WGS84 (GRS80 ellipsoid) and OSGB36 (Airy 1830) by way
+// Datum transformation between WGS84 (GRS80 ellipsoid) and OSGB36 (Airy 1830) by way
 // of earth-centred cartesian coordinates at height zero and the seven-parameter
 // Helmert transformation.
 #pragma once

@@ -14,7 +14,7 @@ double GroundMetres(double lat1, double lon1, double lat2, double lon2) {
   return std::hypot(dx, dy);
 }
 
-TEST(Transform, ShiftOverBritainIsTensOfMetresBothWays) {
+TEST(Datum, ShiftOverBritainIsTensOfMetresBothWays) {
   for (double lat = 50.0; lat <= 60.5; lat += 1.5) {
     for (double lon = -8.0; lon <= 2.0; lon += 2.0) {
       for (const bool toOsgb36 : {true, false}) {
@@ -29,7 +29,7 @@ TEST(Transform, ShiftOverBritainIsTensOfMetresBothWays) {
   }
 }
 
-TEST(Transform, RoundTripWithinMillimetresButNotExact) {
+TEST(Datum, RoundTripWithinMillimetresButNotExact) {
   int exact = 0;
   for (double lat = 50.0; lat <= 60.5; lat += 0.5) {
     for (double lon = -8.0; lon <= 2.0; lon += 0.5) {
@@ -44,7 +44,7 @@ TEST(Transform, RoundTripWithinMillimetresButNotExact) {
   EXPECT_LT(exact, 10);
 }
 
-TEST(Transform, PolesEndAfterTwoPassesIndependentOfLongitude) {
+TEST(Datum, PolesEndAfterTwoPassesIndependentOfLongitude) {
   for (const double pole : {90.0, -90.0}) {
     double firstLon = 0.0;
     for (const double lon : {-180.0, 0.0, 45.0, 180.0}) {
@@ -63,7 +63,7 @@ TEST(Transform, PolesEndAfterTwoPassesIndependentOfLongitude) {
   }
 }
 
-TEST(Transform, AntimeridianBothSignsAgree) {
+TEST(Datum, AntimeridianBothSignsAgree) {
   double la1 = 52.0;
   double lo1 = 180.0;
   double la2 = 52.0;
@@ -74,7 +74,7 @@ TEST(Transform, AntimeridianBothSignsAgree) {
   EXPECT_NEAR(std::remainder(lo1 - lo2, 360.0), 0.0, 1e-9);
 }
 
-TEST(Transform, GuardStopsNonFiniteInput) {
+TEST(Datum, GuardStopsNonFiniteInput) {
   double la = std::nan("");
   double lo = 0.0;
   int passes = 0;
