@@ -7,9 +7,13 @@
 # Warnings are errors only where the project is developed (the dev and asan presets,
 # CI): a user's newer compiler may warn about more and must not break a release build.
 option(GRIDMERE_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+# Where the project is developed also shadowed names and implicit conversions that may
+# change a value or its sign.
+option(GRIDMERE_STRICT_WARNINGS "Warn about shadowing and value-changing conversions" OFF)
 add_library(gridmere_warnings INTERFACE)
 target_compile_options(gridmere_warnings INTERFACE
   -Wall -Wextra -Wpedantic
+  $<$<BOOL:${GRIDMERE_STRICT_WARNINGS}>:-Wshadow -Wconversion -Wsign-conversion>
   $<$<BOOL:${GRIDMERE_WARNINGS_AS_ERRORS}>:-Werror>
   -ffp-contract=off -fno-fast-math -fno-builtin-pow)
 

@@ -82,7 +82,8 @@ bool Ostn15Grid::Shifts(double x, double y, double& eastShift, double& northShif
   const double dx = (x - kNodeSpacing * eastIndex) / kNodeSpacing;
   const double dy = (y - kNodeSpacing * northIndex) / kNodeSpacing;
 
-  const std::size_t sw = static_cast<std::size_t>(northIndex) * kColumns + eastIndex;
+  const std::size_t sw =
+      static_cast<std::size_t>(northIndex) * kColumns + static_cast<std::size_t>(eastIndex);
   const Node& s0 = nodes_[sw];                 // south-west
   const Node& s1 = nodes_[sw + 1];             // south-east
   const Node& s2 = nodes_[sw + kColumns + 1];  // north-east

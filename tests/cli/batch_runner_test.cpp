@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -211,7 +212,7 @@ TEST(LineBlockReader, CutsLinesTheSameWhereverTheReadsEnd) {
                             mark + "d\n" + "last\r";
   const std::vector<std::string> expected = {"a",        "",         "",         "b\rc", longest,
                                              "TOO LONG", "TOO LONG", mark + "d", "last"};
-  for (const std::size_t readSize : {1, 2, 3, 7, 4096, 65536}) {
+  for (const std::size_t readSize : std::initializer_list<std::size_t>{1, 2, 3, 7, 4096, 65536}) {
     EXPECT_EQ(CutLines(input, readSize), expected) << readSize;
   }
   // A first line too long, byte-order mark and CR dropped or not.

@@ -689,7 +689,7 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
     const std::string id = std::to_string(i);
     input += shape.out.empty() ? shape.in : id + shape.in;
     expected += shape.out.empty() ? "" : id + shape.out;
-    failed += shape.out.find(",Row has") != std::string::npos ? 1 : 0;
+    failed += shape.out.find(",Row has") != std::string::npos ? 1U : 0U;
   }
   input += "last,," + ref;
   expected += "last,," + ref + converted;

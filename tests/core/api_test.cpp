@@ -101,7 +101,7 @@ TEST(Batch, GivesTheSingleAnswersOnEveryNumberOfThreads) {
     for (std::size_t i = 0; i < n; ++i) {
       EastNorth grid{kNaN, kNaN};
       const Error error = ToGrid({lat[i], lon[i]}, transform, grid);
-      expectedFailed += error.ok() ? 0 : 1;
+      expectedFailed += error.ok() ? 0U : 1U;
       ASSERT_EQ(s1[i], error.status) << i;
       ASSERT_EQ(Bits(e1[i]), Bits(grid.easting)) << i;
       ASSERT_EQ(Bits(n1[i]), Bits(grid.northing)) << i;
