@@ -1,6 +1,5 @@
 #include "cli/csv_batch.h"
 
-#include <csv.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -31,29 +30,28 @@ bool HasEdgeSpace(std::string_view field) {
   return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 
-// libcsv's states at the start of a row and after a quote inside a quoted field, where
-// the quote is held in its entry until the next byte tells whether it closes the field.
-constexpr int kRowNotBegun = 0;
-constexpr int kFieldMightHaveEnded = 3;
+// Where the reader stands in the RFC 4180 grammar.
+enum class CsvState {
+  RowNotBegun,         // at the start of a row: line breaks here are skipped
+  FieldNotBegun,       // after a comma
+  InField,             // inside an unquoted field
+  InQuotedField,       // inside a quoted field
+  QuoteInQuotedField,  // after a quote inside a quoted field: its end, or half of ""
+};
 
-// The rows of a file descriptor as chunks of records. A line that starts a row and
-// holds no quote and no CR but the one before its LF is split at its commas here, as
-// libcsv would split it; every other byte goes through libcsv.
+// The rows of a file descriptor as chunks of records, read by the RFC 4180 state
+// machine below, strictly: a quote inside an unquoted field, or anything but a comma or
+// a line break after a closing quote, is a fault, and so is a quoted field still open
+// at the end. Spaces belong to their field; empty lines are skipped; a CR, an LF or a
+// CRLF ends a row. A line that starts a row and holds no quote and no CR but the one
+// before its LF is split at its commas in one go, as the state machine would split it.
 class CsvSource {
  public:
   CsvSource(int fd, CsvParsing parsing)
-      : fd_(fd), splitPlainRows_(parsing == CsvParsing::SplitPlainRows), buffer_(kReadSize) {
-    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-      fault_ = "cannot start the CSV reader";
-      ended_ = finished_ = true;
-    }
-    // Spaces are part of a field: the rows come out as they went in.
-    csv_set_space_func(&parser_, [](unsigned char) { return 0; });
-  }
+      : fd_(fd), splitPlainRows_(parsing == CsvParsing::SplitPlainRows), buffer_(kReadSize) {}
 
   CsvSource(const CsvSource&) = delete;
   CsvSource& operator=(const CsvSource&) = delete;
-  ~CsvSource() { csv_free(&parser_); }
 
   // Fills chunk with the rows at hand, waiting only for the first. False when the
   // input has ended with no row left.
@@ -102,10 +100,7 @@ class CsvSource {
 
   // The bytes of the row in progress: its fields and the comma after each field ended,
   // so that a row of commas alone is bounded as well.
-  std::size_t PendingBytes() const {
-    return rowText_.size() + rowFields_.size() + parser_.entry_pos -
-           (parser_.pstate == kFieldMightHaveEnded ? 1 : 0);
-  }
+  std::size_t PendingBytes() const { return rowText_.size() + rowFields_.size(); }
 
   // The rest of the line at begin_, or of it as much as a slice holds. A slice never
   // takes the row in progress more than one byte past its limit, so that a longer row
@@ -124,8 +119,7 @@ class CsvSource {
       offset_ += length;
       return;
     }
-    const std::size_t parsed =
-        csv_parse(&parser_, start, length, &CsvSource::OnField, &CsvSource::OnRow, this);
+    const std::size_t parsed = ParseBytes(std::string_view(start, length));
     offset_ += parsed;
     if (parsed != length) {
       Fail(std::string("the CSV input is not well-formed near byte ") + std::to_string(offset_));
@@ -134,12 +128,73 @@ class CsvSource {
     }
   }
 
-  // Takes line (without its LF) as a row split at its commas, which is how libcsv reads
-  // it when a row starts there and it is not empty and holds no quote and no CR but a
-  // last one; false, taking nothing, for any other line. The row keeps the line as
-  // read, its commas included.
+  // Runs the state machine over bytes; returns how many it took, fewer than all of them
+  // at a fault (the byte at fault not taken).
+  std::size_t ParseBytes(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      const bool lineBreak = c == '\r' || c == '\n';
+      switch (state_) {
+        case CsvState::RowNotBegun:
+        case CsvState::FieldNotBegun:
+          if (c == ',') {
+            EndField();
+          } else if (lineBreak) {
+            if (state_ == CsvState::FieldNotBegun) {
+              EndField();
+              EndRow();
+            }
+          } else if (c == '"') {
+            state_ = CsvState::InQuotedField;
+          } else {
+            state_ = CsvState::InField;
+            rowText_.push_back(c);
+          }
+          break;
+        case CsvState::InField:
+          if (c == '"') {
+            return i;
+          }
+          if (c == ',') {
+            EndField();
+          } else if (lineBreak) {
+            EndField();
+            EndRow();
+          } else {
+            rowText_.push_back(c);
+          }
+          break;
+        case CsvState::InQuotedField:
+          if (c == '"') {
+            state_ = CsvState::QuoteInQuotedField;
+          } else {
+            rowText_.push_back(c);
+          }
+          break;
+        case CsvState::QuoteInQuotedField:
+          if (c == '"') {  // a doubled quote stands for one
+            rowText_.push_back(c);
+            state_ = CsvState::InQuotedField;
+          } else if (c == ',') {
+            EndField();
+          } else if (lineBreak) {
+            EndField();
+            EndRow();
+          } else {
+            return i;
+          }
+          break;
+      }
+    }
+    return bytes.size();
+  }
+
+  // Takes line (without its LF) as a row split at its commas, which is how the state
+  // machine reads it when a row starts there and it is not empty and holds no quote and
+  // no CR but a last one; false, taking nothing, for any other line. The row keeps the
+  // line as read, its commas included.
   bool SplitPlainRow(std::string_view line) {
-    if (!splitPlainRows_ || parser_.pstate != kRowNotBegun) {
+    if (!splitPlainRows_ || state_ != CsvState::RowNotBegun) {
       return false;
     }
     if (line.ends_with('\r')) {
@@ -173,8 +228,16 @@ class CsvSource {
     if (error_ != 0) {
       return;  // the reader reports it; a row cut short by it is dropped
     }
-    if (csv_fini(&parser_, &CsvSource::OnField, &CsvSource::OnRow, this) != 0) {
-      fault_ = "the CSV input ends inside a quoted field";
+    switch (state_) {
+      case CsvState::RowNotBegun:
+        break;
+      case CsvState::InQuotedField:
+        fault_ = "the CSV input ends inside a quoted field";
+        break;
+      default:  // the last row without its line break
+        EndField();
+        EndRow();
+        break;
     }
   }
 
@@ -184,15 +247,12 @@ class CsvSource {
     begin_ = end_ = 0;
   }
 
-  static void OnField(void* data, std::size_t size, void* self) {
-    static_cast<CsvSource*>(self)->AddField(std::string_view(static_cast<const char*>(data), size));
-  }
-
-  static void OnRow(int /*terminator*/, void* self) { static_cast<CsvSource*>(self)->EndRow(); }
-
-  void AddField(std::string_view field) {
-    rowFields_.push_back(TextSpan{rowText_.size(), field.size()});
-    rowText_ += field;
+  // The field whose bytes rowText_ holds since the last one ended.
+  void EndField() {
+    const std::size_t begin = fieldBegin_;
+    rowFields_.push_back(TextSpan{begin, rowText_.size() - begin});
+    fieldBegin_ = rowText_.size();
+    state_ = CsvState::FieldNotBegun;
   }
 
   void EndRow() {
@@ -206,11 +266,13 @@ class CsvSource {
     chunk.text += rowText_;
     rowText_.clear();
     rowFields_.clear();
+    fieldBegin_ = 0;
+    state_ = CsvState::RowNotBegun;
   }
 
   int fd_;
   bool splitPlainRows_;
-  csv_parser parser_{};
+  CsvState state_ = CsvState::RowNotBegun;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;   // first byte not yet parsed
   std::size_t end_ = 0;     // end of the bytes read
@@ -220,7 +282,8 @@ class CsvSource {
   bool finished_ = false;  // nothing more to parse
   int error_ = 0;
   std::string fault_;
-  std::string rowText_;  // the row being read
+  std::string rowText_;  // the row being read: its fields' bytes one after another
+  std::size_t fieldBegin_ = 0;  // where the field being read begins in rowText_
   std::vector<TextSpan> rowFields_;
   Chunk* target_ = nullptr;  // where finished rows go
 };

@@ -1,7 +1,7 @@
 // The CSV mode: RFC 4180 rows in (a header row, quoted fields holding commas, quotes
 // and line breaks, CRLF or LF), every row out whole and in order followed by the
-// conversion's columns and an error column. Read by libcsv in strict mode, streaming
-// in bounded memory, converted on --jobs threads.
+// conversion's columns and an error column. Read strictly by its own state machine,
+// streaming in bounded memory, converted on --jobs threads.
 #pragma once
 
 #include <string>
@@ -24,9 +24,9 @@ struct CsvColumns {
 // one ends the input.
 inline constexpr std::size_t kMaxCsvRowBytes = 64 * std::size_t{1024};
 
-// How rows are read: plain lines split by the reader itself and the rest by libcsv, or
-// every byte by libcsv. The rows read are the same.
-enum class CsvParsing { SplitPlainRows, LibcsvOnly };
+// How rows are read: plain lines split at their commas in one go and the rest by the
+// state machine, or every byte by the state machine. The rows read are the same.
+enum class CsvParsing { SplitPlainRows, StateMachineOnly };
 
 struct CsvOutcome {
   BatchOutcome batch;

@@ -2,7 +2,8 @@
 // the writer, in both directions. It never crashes, hangs or leaks; what it writes is
 // CSV again, and each row written holds the fields of the row read at its place,
 // followed by the new columns, so that no row is lost, split, merged or changed; and
-// it is the same when libcsv reads every row.
+// the tool's own reader reads the rows, and refuses the inputs, that libcsv reads and
+// refuses in strict mode, with and without its one-go split of plain lines.
 #include <csv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -90,12 +91,12 @@ void CheckRun(std::string_view input, Direction direction) {
     return outcome;
   };
   std::string written;
-  std::string byLibcsv;
+  std::string byStateMachine;
   const CsvOutcome outcome = run(CsvParsing::SplitPlainRows, written);
-  const CsvOutcome libcsvOutcome = run(CsvParsing::LibcsvOnly, byLibcsv);
-  Check(written == byLibcsv && outcome.fault == libcsvOutcome.fault &&
-            outcome.batch.failedLines == libcsvOutcome.batch.failedLines,
-        "plain rows split without libcsv come out as libcsv reads them");
+  const CsvOutcome machineOutcome = run(CsvParsing::StateMachineOnly, byStateMachine);
+  Check(written == byStateMachine && outcome.fault == machineOutcome.fault &&
+            outcome.batch.failedLines == machineOutcome.batch.failedLines,
+        "plain rows split in one go come out as the state machine reads them");
   if (outcome.usageFault) {
     return;
   }
@@ -105,8 +106,10 @@ void CheckRun(std::string_view input, Direction direction) {
   const Rows back = ReadRows(written, writtenWell);
   Check(writtenWell, "what is written is well-formed CSV");
   Check(back.size() <= read.size(), "no row is written that was not read");
-  Check(!outcome.fault.empty() || !readWell || back.size() == read.size(),
-        "every row read is written when the input is well-formed");
+  const bool tooLong = outcome.fault.starts_with("a CSV row is longer");
+  Check(tooLong || outcome.fault.empty() == readWell, "the reader refuses what libcsv refuses");
+  Check(tooLong || back.size() == read.size(),
+        "every row libcsv reads is written, up to a fault where libcsv's is");
   const std::size_t added = direction == Direction::ToGridRef ? 4 : 5;
   for (std::size_t i = 0; i < back.size(); ++i) {
     Check(back[i].size() == read[i].size() + added, "a row comes out with the new columns");
