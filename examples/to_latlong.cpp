@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "error: %s: %s\n", argv[i], error.Message().c_str());
       return 1;
     }
-    const gridmere::EastNorth centre = gridmere::Centre(square);
-    easting.push_back(centre.easting);
-    northing.push_back(centre.northing);
+    const gridmere::EastNorth point = gridmere::NamedPoint(square);
+    easting.push_back(point.easting);
+    northing.push_back(point.northing);
   }
   std::vector<double> latitude(easting.size());
   std::vector<double> longitude(easting.size());

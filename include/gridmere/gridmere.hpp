@@ -84,6 +84,12 @@ GRIDMERE_API Error ParseNorthing(std::string_view text, double& northing);
 // The centre of square, or the point itself for a numeric reference.
 GRIDMERE_API EastNorth Centre(const GridSquare& square);
 
+// The point a reference stands for: the centre of the square of a reference of 0 to 8
+// digits (as GeographicLib reads one), so that it converts back into the same square
+// whatever the transformation's millimetres; the metre point of a ten-figure reference
+// (its south-west corner); the point itself of a numeric one.
+GRIDMERE_API EastNorth NamedPoint(const GridSquare& square);
+
 // ---- Writing texts ----
 
 // The reference of the square of digits (0 for the letters alone, or 2, 4, 6, 8, 10

@@ -121,9 +121,16 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
                  "to-grid: a short reference of N digits in all, each half truncated to the "
                  "south-west corner of its square (2, 4, 6, 8 or 10)")
       ->check(CLI::IsMember({2, 4, 6, 8, 10}));
-  app.add_flag("--centre", settings.centre,
-               "to-latlong: the centre of the square a reference names, not its south-west "
-               "corner");
+  bool centre = false;
+  bool corner = false;
+  CLI::Option* centreFlag = app.add_flag(
+      "--centre", centre,
+      "to-latlong: the centre of the square a reference names, also of a ten-figure one "
+      "(the default for references of 0 to 8 digits)");
+  app.add_flag("--corner", corner,
+               "to-latlong: the south-west corner of the square a reference names (the "
+               "default for ten-figure references)")
+      ->excludes(centreFlag);
 
   CsvColumns& columns = invocation.columns;
   CLI::Option* csvFlag = app.add_flag(
@@ -184,6 +191,7 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   // With OSTN15 the latitude and longitude are ETRS89; on OSGB36 nothing is transformed.
   settings.transform = datum == DatumChoice::Osgb36 ? Transform::None : transform;
   settings.direction = toGrid->parsed() ? Direction::ToGridRef : Direction::ToLatLong;
+  settings.point = centre ? SquarePoint::Centre : corner ? SquarePoint::Corner : SquarePoint::Named;
   if (invocation.csv) {
     if (const char* fault = CsvFault(invocation)) {
       outcome.error = std::string("error: ") + fault + "\n";

@@ -282,7 +282,7 @@ class CsvSource {
   bool finished_ = false;  // nothing more to parse
   int error_ = 0;
   std::string fault_;
-  std::string rowText_;  // the row being read: its fields' bytes one after another
+  std::string rowText_;         // the row being read: its fields' bytes one after another
   std::size_t fieldBegin_ = 0;  // where the field being read begins in rowText_
   std::vector<TextSpan> rowFields_;
   Chunk* target_ = nullptr;  // where finished rows go

@@ -44,8 +44,10 @@ bool LineConverter::ConvertPosition(LatLong position, Refusal& refusal) {
 }
 
 bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
-  const EastNorth grid =
-      settings_.centre ? Centre(square) : EastNorth{square.easting, square.northing};
+  const EastNorth corner{square.easting, square.northing};
+  const EastNorth grid = settings_.point == SquarePoint::Centre   ? Centre(square)
+                         : settings_.point == SquarePoint::Corner ? corner
+                                                                  : NamedPoint(square);
   LatLong position;
   Error error = ToLatLong(grid, settings_.transform, position);
   if (!error.ok()) {
@@ -55,6 +57,8 @@ bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
   result_.position = position;
   result_.grid = grid;
   result_.precision = square.size;
+  result_.centre =
+      !square.point && (grid.easting != corner.easting || grid.northing != corner.northing);
   return true;
 }
 

@@ -21,8 +21,8 @@ class LineConverter {
   bool Run(std::string_view line, Refusal& refusal);
 
   // The steps after the reading, for a caller that reads its own texts (CSV
-  // columns): a position to its reference, or a square (its corner, or its centre with
-  // settings().centre) to its position.
+  // columns): a position to its reference, or a square (the point settings().point
+  // picks) to its position.
   bool ConvertPosition(LatLong position, Refusal& refusal);
   bool ConvertSquare(const GridSquare& square, Refusal& refusal);
 

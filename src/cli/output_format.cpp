@@ -67,6 +67,8 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   AppendNumberMember("easting", result.grid.easting, out);
   AppendNumberMember("northing", result.grid.northing, out);
   AppendNumberMember("precision", result.precision, out);
+  AppendMemberName("point", false, out);
+  AppendJsonString(result.centre ? "centre" : "corner", out);
   AppendMemberName("text", false, out);
   out.push_back('"');
   AppendPosition(result.position, style.format, out);  // digits, points, colons, letters

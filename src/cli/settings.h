@@ -19,12 +19,18 @@ struct OutputStyle {
   bool operator==(const OutputStyle&) const = default;
 };
 
+// The point of a reference's square that to-latlong converts: the one it names
+// (NamedPoint: the centre of a square of 0 to 8 digits, a ten-figure reference's metre
+// point), or always its centre, or always its south-west corner.
+enum class SquarePoint { Named, Centre, Corner };
+
 // What every line of one run is converted with.
 struct ConversionSettings {
   Direction direction = Direction::ToGridRef;
   Transform transform = Transform::Helmert;
   OutputStyle style;
-  bool centre = false;  // to-latlong: the centre of the square a reference names
+  // to-latlong: which point of the square a reference names is converted.
+  SquarePoint point = SquarePoint::Named;
 
   bool operator==(const ConversionSettings&) const = default;
 };
@@ -47,6 +53,7 @@ struct ConversionResult {
   LatLong position;        // as read (to-grid) or converted (to-latlong)
   EastNorth grid;          // as converted (to-grid) or read (to-latlong)
   double precision = 1.0;  // the side in metres of the square a reference named
+  bool centre = false;     // to-latlong: the square's centre was converted, not its corner
   std::string reference;   // to-grid: the reference written
 };
 

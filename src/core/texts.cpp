@@ -91,6 +91,13 @@ EastNorth Centre(const GridSquare& square) {
   return EastNorth{square.easting + square.size * 0.5, square.northing + square.size * 0.5};
 }
 
+EastNorth NamedPoint(const GridSquare& square) {
+  if (square.point || square.digitsEach == 5) {
+    return EastNorth{square.easting, square.northing};
+  }
+  return Centre(square);
+}
+
 Error AppendGridRef(EastNorth grid, int digits, std::string& out) {
   if (digits < 0 || digits > 10 || digits % 2 != 0) {
     return Failure(Status::InvalidArgument);

@@ -96,8 +96,7 @@ const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char
   Error error = ParseGridRef(Utf8Of(text, length), square);
   LatLong position;
   if (error.ok()) {
-    error = ToLatLong(EastNorth{square.easting, square.northing}, TransformOf(transformation),
-                      position);
+    error = ToLatLong(NamedPoint(square), TransformOf(transformation), position);
   }
   std::string reference;
   if (error.ok()) {

@@ -30,9 +30,10 @@ const char16_t* gridmere_to_grid_text(std::int32_t transformation, std::int32_t 
 const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
                                  double longitude);
 
-// The reference text (length UTF-16 units) to the position of its square's south-west
-// corner, as gridmere-cli's to-latlong; the reference line is the square's, at the
-// length it was typed ("TG 514 131", "TQ").
+// The reference text (length UTF-16 units) to the position of the point it names, as
+// gridmere-cli's to-latlong: the centre of a square of 0 to 8 digits, the metre point
+// of a ten-figure reference; the reference line is the square's, at the length it was
+// typed ("TG 514 131", "TQ").
 const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char16_t* text,
                                          std::int32_t length);
 

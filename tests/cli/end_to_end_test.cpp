@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ TEST(CliEndToEnd, ConvertsOnePositionInEveryNotation) {
       {{"to-latlong", "TG", "51409", "13177"}, "52:39:28.716N 001:42:57.738E\n"},
       {{"to-latlong", "TG 51409 13177"}, "52:39:28.716N 001:42:57.738E\n"},
       {{"to-latlong", "TG5140913177"}, "52:39:28.716N 001:42:57.738E\n"},
-      {{"to-latlong", "tg", "514", "131"}, "52:39:26.244N 001:42:57.049E\n"},
+      {{"--corner", "to-latlong", "tg", "514", "131"}, "52:39:26.244N 001:42:57.049E\n"},
       {{"--format", "dm", "to-latlong", "TG 51409 13177"}, "52:39.4785961N 001:42.9623051E\n"},
       {{"to-latlong", "TG 51409 13177", "--format", "dec"}, "52.6579766021N 1.7160384187E\n"},
       {{"to-latlong", "--format=dms", "TG 51409 13177"}, "52:39:28.716N 001:42:57.738E\n"},
@@ -148,16 +149,18 @@ TEST(CliEndToEnd, ConvertsOnePositionInEveryNotation) {
       // Joined texts zero-filled, as one notation.
       {{"to-latlong", "TQ 30270 79641"}, "51:30:02.529N 000:07:28.555W\n"},
       {{"--format", "dm", "to-latlong", "TQ 30270 79641"}, "51:30.0421511N 000:07.4759109W\n"},
-      // Short and numeric references.
-      {{"to-latlong", "TQ 302 796"}, "51:30:01.261N 000:07:32.238W\n"},
-      {{"to-latlong", "tq 302,796"}, "51:30:01.261N 000:07:32.238W\n"},
+      // Short and numeric references: a short one names the centre of its square, or
+      // with --corner its south-west corner; ten figures name their metre point.
+      {{"to-latlong", "TQ 302 796"}, "51:30:02.837N 000:07:29.579W\n"},
+      {{"--corner", "to-latlong", "TQ 302 796"}, "51:30:01.261N 000:07:32.238W\n"},
+      {{"--corner", "to-latlong", "tq 302,796"}, "51:30:01.261N 000:07:32.238W\n"},
       {{"to-latlong", "TQ3027079641"}, "51:30:02.529N 000:07:28.555W\n"},
       {{"--centre", "to-latlong", "TQ 302 796"}, "51:30:02.837N 000:07:29.579W\n"},
       {{"to-latlong", "651409", "313177"}, "52:39:28.716N 001:42:57.738E\n"},
       {{"to-latlong", "651409,313177"}, "52:39:28.716N 001:42:57.738E\n"},
       {{"--centre", "to-latlong", "651409 313177"}, "52:39:28.716N 001:42:57.738E\n"},  // a point
       {{"to-latlong", "446100 1141000"}, "60:09:03.233N 001:10:17.529W\n"},             // Shetland
-      {{"to-latlong", "HU 461 410"}, "60:09:03.233N 001:10:17.529W\n"},
+      {{"--corner", "to-latlong", "HU 461 410"}, "60:09:03.233N 001:10:17.529W\n"},
       {{"to-grid", "64.15N", "21.94W"}, nullptr},   // Reykjavik: off the grid
       {{"to-latlong", "ZZ 00000 00000"}, nullptr},  // once a point in Italy
   };
@@ -185,7 +188,7 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
   const std::vector<std::string> outside[] = {
       {"--transform", "ostn15", "to-grid", "61.5N", "1W"},
       {"--transform", "ostn15", "to-grid", "49.5N", "2.5E"},
-      {"--transform", "ostn15", "to-latlong", "SV 0 0"},
+      {"--transform", "ostn15", "--corner", "to-latlong", "SV 0 0"},
       {"--transform", "ostn15", "to-latlong", "HP 99999 99999"},
   };
   for (const std::vector<std::string>& args : outside) {
@@ -201,7 +204,7 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
   EXPECT_EQ(json.status, kOk);
   EXPECT_EQ(json.out,
             "{\"latitude\": 49.92226561987741, \"longitude\": -6.299779704922085, "
-            "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, "
+            "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"49.9222656199N 6.2997797049W\", \"transform\": \"ostn15\"}\n");
   const Outcome none = RunCli({"--json", "--datum", "osgb36", "--transform", "ostn15", "to-grid",
                                "52:39:27.253N", "1:43:4.518E"});
@@ -327,12 +330,58 @@ TEST(CliEndToEnd, ShortReferencesAreTruncated) {
       << json.out;
 }
 
+// A reference of every length through to-latlong and back through to-grid at its own
+// length comes back unchanged, both transformations: a short one names its square's
+// centre, which the millimetres of a round trip cannot move out of the square, and a
+// ten-figure one its metre point, which the rounded reference gives back.
+TEST(CliEndToEnd, ReferencesComeBackUnchangedAtEveryLength) {
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> east(10000, 689999);
+  std::uniform_int_distribution<int> north(10000, 1239999);
+  for (const char* transform : {"helmert", "ostn15"}) {
+    for (const int digits : {2, 4, 6, 8, 10}) {
+      // References written by the tool itself from random grid points.
+      std::string points;
+      for (int i = 0; i < 4000; ++i) {
+        points += std::to_string(east(random)) + " " + std::to_string(north(random)) + "\n";
+      }
+      const Outcome positions =
+          RunCli({"--datum", "osgb36", "--format", "dec", "to-latlong"}, points);
+      ASSERT_EQ(positions.status, kOk);
+      const Outcome refs = RunCli(
+          {"--datum", "osgb36", "--digits", std::to_string(digits), "to-grid"}, positions.out);
+      ASSERT_EQ(refs.status, kOk);
+      const Outcome there =
+          RunCli({"--transform", transform, "--format", "dec", "to-latlong"}, refs.out);
+      ASSERT_EQ(there.status, kOk) << transform << " " << digits;
+      std::vector<std::string> back = {"--transform", transform, "to-grid"};
+      if (digits != 10) {
+        back.insert(back.begin(), {"--digits", std::to_string(digits)});
+      }
+      const Outcome again = RunCli(back, there.out);
+      ASSERT_EQ(again.status, kOk) << transform << " " << digits;
+      EXPECT_EQ(again.out, refs.out) << transform << " " << digits;
+    }
+  }
+}
+
 TEST(CliEndToEnd, JsonGivesThePrecisionOfAReference) {
   const struct {
     std::vector<std::string> args;
     const char* precisionAndText;
   } cases[] = {
-      {{"to-latlong", "TQ"}, "\"precision\": 100000, \"text\": \"50:47:27.431N 000:34:57.456W\""},
+      {{"--corner", "to-latlong", "TQ"},
+       "\"precision\": 100000, \"point\": \"corner\", \"text\": \"50:47:27.431N 000:34:57.456W\""},
+      {{"to-latlong", "TQ"},
+       "\"easting\": 550000, \"northing\": 150000, \"precision\": 100000, "
+       "\"point\": \"centre\""},
+      {{"to-latlong", "TQ 30270 79641"},
+       "\"easting\": 530270, \"northing\": 179641, "
+       "\"precision\": 1, \"point\": \"corner\""},
+      {{"--centre", "to-latlong", "TQ 30270 79641"},
+       "\"easting\": 530270.5, "
+       "\"northing\": 179641.5, \"precision\": 1, "
+       "\"point\": \"centre\""},
       {{"to-latlong", "TQ 3 7"}, "\"precision\": 10000,"},
       {{"to-latlong", "TQ 30 79"}, "\"precision\": 1000,"},
       {{"to-latlong", "TQ 302 796"}, "\"precision\": 100,"},
@@ -359,7 +408,7 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
   EXPECT_EQ(outcome.status, kOk);
   EXPECT_EQ(outcome.out,
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
-            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, "
+            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
   outcome = RunCli({"to-grid", "--json", "52.5N"});
   EXPECT_EQ(outcome.status, kFailed);
@@ -435,12 +484,13 @@ TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
   EXPECT_EQ(json.status, kFailed);
   EXPECT_EQ(json.out,
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
-            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, "
+            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"52.6579766021N 1.7160384187E\", \"transform\": \"helmert\"}\n"
             "{\"error\": \"Invalid OS grid letters\"}\n"
             "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\"}\n");
 
-  const Outcome good = RunCli({"--jobs", "3", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");
+  const Outcome good =
+      RunCli({"--jobs", "3", "--corner", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");
   EXPECT_EQ(good.status, kOk);
   EXPECT_EQ(good.out, "52:39:28.716N 001:42:57.738E\n49:46:00.506N 007:33:25.775W\n");
 }

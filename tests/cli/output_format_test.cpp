@@ -55,12 +55,13 @@ TEST(OutputFormat, JsonObjectsCarryTheNumbersBehindTheTexts) {
   EXPECT_EQ(Converted(Direction::ToLatLong, OutputStyle{true, DisplayFormat::FormatDegMinSec},
                       "TG 51409 13177"),
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
-            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, "
+            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToLatLong, OutputStyle{true, DisplayFormat::FormatDecimal}, "TG"),
-            "{\"latitude\": 52.561062308483606, \"longitude\": 0.9491520028210297, "
-            "\"easting\": 600000, \"northing\": 300000, \"precision\": 100000, "
-            "\"text\": \"52.5610623085N 0.9491520028E\", \"transform\": \"helmert\"}\n");
+            "{\"latitude\": 52.988951285161626, \"longitude\": 1.7234178835807759, "
+            "\"easting\": 650000, \"northing\": 350000, \"precision\": 100000, "
+            "\"point\": \"centre\", \"text\": \"52.9889512852N 1.7234178836E\", "
+            "\"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal, 6},
                       "51.5007 -0.1246"),
             "{\"gridRef\": \"TQ 302 796\", \"digits\": 6, \"easting\": 530269.901555183, "

@@ -41,7 +41,7 @@ CFLAGS="$flags" sh "$source/examples/build-with-pkg-config.sh" "$prefix" "$work/
 export LD_LIBRARY_PATH="$libdir"
 for dir in "$work/cmake" "$work/pkg-config"; do
   expect "$dir to_grid" "TG 51473 13182" "$dir/to_grid" 52.658 1.717
-  expect "$dir to_latlong" "52:39:28.731N 001:42:57.766E
+  expect "$dir to_latlong" "52:39:28.716N 001:42:57.738E
 51:30:02.837N 000:07:29.579W" "$dir/to_latlong" "TG 51409 13177" TQ302796
 done
 expect "static to_grid" "TG 51473 13182" "$work/cmake/to_grid_static" 52.658 1.717

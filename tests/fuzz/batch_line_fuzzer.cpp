@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckLines(settings, previous, line);
       settings.style.json = true;
       settings.style.digits = 6;
-      settings.centre = true;
+      settings.point = SquarePoint::Centre;
       CheckLines(settings, previous, line);
     }
   }

@@ -254,6 +254,23 @@ describe('conversions', () => {
     await context.close();
   });
 
+  test('a reference comes back unchanged through its position, at its own figures', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    for (const [transformation] of kTransformations) {
+      await page.getByRole('radio', { name: transformation }).check();
+      for (const [ref, figures] of [['NN 16600 71200', 'by accuracy'], ['TQ 300 800', '6 figures'],
+                                    ['SO 379 985', '6 figures'], ['TG 5140 1317', '8 figures']]) {
+        await page.getByRole('radio', { name: figures }).check();
+        await page.getByLabel('Grid reference').fill(ref);
+        await page.getByRole('button', { name: 'to lat long' }).click();
+        assert.equal((await outcome(page)).error, undefined, ref);
+        await page.getByRole('button', { name: 'to grid ref' }).click();
+        assert.equal((await outcome(page)).ref, ref, `${ref} ${transformation} ${figures}`);
+      }
+    }
+    await context.close();
+  });
+
   test('Enter in a field runs the command of its row', async () => {
     const { context, page } = await openPage(browser, server.url);
     await page.getByLabel('Grid reference').fill('TG 51409 13177');
@@ -263,7 +280,7 @@ describe('conversions', () => {
     await page.getByLabel('Longitude').fill('0.1246W');
     await page.getByLabel('Latitude').press('Enter');
     assert.equal(await page.getByLabel('Grid reference').inputValue(),
-                 runCli(['--digits', '10', 'to-grid', '51.5007N 0.1246W']).text);
+                 runCli(['to-grid', '51.5007N 0.1246W']).text);
     await context.close();
   });
 });
@@ -436,7 +453,7 @@ describe('offline and on a phone', () => {
       await page.getByRole('button', { name: 'to grid ref' }).click();
       const offline = await outcome(page);
       assert.equal(offline.error, undefined);
-      expectSameText(offline.ref, runCli(['--transform', 'ostn15', '--digits', '10', 'to-grid',
+      expectSameText(offline.ref, runCli(['--transform', 'ostn15', 'to-grid',
                                           '52:39:27.2531N 1:43:4.5177E']).text, 'OSTN15 offline');
     } finally {
       await context.close();

@@ -99,16 +99,17 @@ export function toLatLongText(code, reference) {
 }
 
 // 6, 8 or 10 figures: the one chosen, else as fine as the position's accuracy allows
-// (10 at 5 m or better, 8 at 50 m or better, else 6); a typed position gets ten.
-// Each half of a short reference is truncated, never rounded, as gridmere-cli's
-// --digits writes it.
+// (10 at 5 m or better, 8 at 50 m or better, else 6). Each half of such a reference is
+// truncated, never rounded, as gridmere-cli's --digits writes it. A typed position
+// with no choice gets 0: the ten-figure reference rounded to the metre, gridmere-cli's
+// default, so that a ten-figure reference converted to a position comes back as it was.
 function figuresFor(accuracy) {
   const choice = chosen('figures');
   if (choice !== 'auto') {
     return Number(choice);
   }
   if (accuracy === undefined) {
-    return 10;
+    return 0;
   }
   return accuracy <= 5 ? 10 : accuracy <= 50 ? 8 : 6;
 }
