@@ -44,4 +44,14 @@ for dir in "$work/cmake" "$work/pkg-config"; do
   expect "$dir to_latlong" "52:39:28.716N 001:42:57.738E
 51:30:02.837N 000:07:29.579W" "$dir/to_latlong" "TG 51409 13177" TQ302796
 done
+# The Python package from the prefix's site directory (not in a sanitizer build, whose
+# module loads only into a program started with the sanitizer's runtime).
+case "$flags" in
+  *-fsanitize*) ;;
+  *)
+    site="$(dirname "$(find "$prefix" -path '*dist-packages/gridmere' -type d | head -n 1)")"
+    expect "python from $site" "TG 514 131" env PYTHONPATH="$site" /usr/bin/python3 -c \
+      'import gridmere; print(gridmere.grid_ref(*gridmere.to_grid(52.658, 1.717), digits=6))'
+    ;;
+esac
 expect "static to_grid" "TG 51473 13182" "$work/cmake/to_grid_static" 52.658 1.717

@@ -1,0 +1,80 @@
+"""The pandas and Dask helpers against the numpy functions, Dask on a real
+distributed.LocalCluster with worker processes."""
+import numpy as np
+import pandas as pd
+import pytest
+
+import gridmere
+import gridmere.dask
+import gridmere.pandas
+
+
+@pytest.fixture(scope="module")
+def frame():
+    rng = np.random.default_rng(11)
+    n = 20_000
+    frame = pd.DataFrame({"id": np.arange(n), "lat": rng.uniform(49.9, 60.9, n),
+                          "lon": rng.uniform(-7.5, 1.7, n)})
+    frame.loc[17, "lat"] = 95.0
+    frame.loc[18, "lon"] = -21.94
+    return frame
+
+
+def expected_grid(frame, transform="helmert", digits=10):
+    easting, northing, status = gridmere.to_grid(frame["lat"], frame["lon"], transform=transform,
+                                                 errors="status")
+    refs = gridmere.grid_ref(easting, northing, digits=digits, errors="nan")
+    return easting, northing, refs, [gridmere.message(s) if s else "" for s in status]
+
+
+def test_pandas_adds_the_columns_in_row_order(frame):
+    out = gridmere.pandas.to_grid(frame, digits=6, transform="ostn15")
+    easting, northing, refs, errors = expected_grid(frame, "ostn15", 6)
+    assert list(out.columns) == ["id", "lat", "lon", "easting", "northing", "grid_ref", "error"]
+    assert out["id"].tolist() == frame["id"].tolist()
+    np.testing.assert_array_equal(out["easting"], easting)
+    assert out["grid_ref"].tolist() == refs.tolist()
+    assert out["error"].tolist() == errors
+    assert out.loc[17, "error"] == "Invalid latitude entered"
+    assert out.loc[18, "grid_ref"] == ""
+    back = gridmere.pandas.to_latlong(out, transform="ostn15")
+    lat, _ = gridmere.to_latlong(out["easting"], out["northing"], transform="ostn15",
+                                 errors="nan")
+    np.testing.assert_array_equal(back["lat"], lat)
+    assert back.loc[17, "error"] == "Bad OS grid reference"
+
+
+@pytest.fixture(scope="module")
+def client():
+    distributed = pytest.importorskip("distributed")
+    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                                       dashboard_address=None)
+    client = distributed.Client(cluster)
+    yield client
+    client.close()
+    cluster.close()
+
+
+def test_dask_dataframe_on_worker_processes_is_pandas_bit_for_bit(client, frame):
+    import dask.dataframe as dd
+    ddf = dd.from_pandas(frame, npartitions=6)
+    lazy = gridmere.dask.to_grid(ddf, digits=8)
+    assert list(lazy.columns) == ["id", "lat", "lon", "easting", "northing", "grid_ref", "error"]
+    out = client.compute(lazy).result()
+    pd.testing.assert_frame_equal(out, gridmere.pandas.to_grid(frame, digits=8))
+    back = client.compute(gridmere.dask.to_latlong(dd.from_pandas(out, npartitions=3))).result()
+    pd.testing.assert_frame_equal(back, gridmere.pandas.to_latlong(out))
+
+
+def test_dask_array_chunks_on_worker_processes_are_numpy_bit_for_bit(client, frame):
+    import dask.array as da
+    lat = da.from_array(frame["lat"].to_numpy(), chunks=3_000)
+    lon = da.from_array(frame["lon"].to_numpy(), chunks=3_000)
+    easting, northing = gridmere.dask.to_grid_array(lat, lon, errors="nan")
+    got = client.compute([easting, northing], sync=True)
+    want = gridmere.to_grid(frame["lat"], frame["lon"], errors="nan")
+    for a, b in zip(got, want):
+        np.testing.assert_array_equal(a, b)
+    lat2, _ = gridmere.dask.to_latlong_array(easting, northing, errors="nan")
+    np.testing.assert_array_equal(client.compute(lat2, sync=True),
+                                  gridmere.to_latlong(*want, errors="nan")[0])
