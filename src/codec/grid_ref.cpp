@@ -89,8 +89,12 @@ char16_t LetterAt(int column, int rowFromSouth) {
 // Reads one digit text in the unit its length gives; false when the value is not a
 // distance inside a 100 km square.
 bool ReadDigits(const std::u16string& text, double& metres) {
+  // Digits alone, as the form's digits-only fields and every reader of a reference
+  // give them; an empty text counts as 0.
   double value = 0.0;
-  ScanReal(text, value);  // a text that is not a number counts as 0
+  if (!text.empty() && !(IsBareNumber(text, false) && ScanReal(text, value))) {
+    return false;
+  }
   value = std::pow(10.0, kMetreDigits - static_cast<double>(text.size())) * value;
   if (!std::isfinite(value) || !(value >= 0.0) || !(value < kMinorSquareSize)) {
     return false;

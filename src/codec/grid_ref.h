@@ -50,8 +50,9 @@ bool EastNorthToTruncatedGridRef(double easting, double northing, int digitsEach
 // sets its unit, 10^(5 - L) m: five characters are metres, three hundreds of metres,
 // an empty text is 0. False when the letters text has fewer than two characters,
 // either of its first two is not a grid letter or they name a square outside the
-// National Grid, or when a digit value, after scaling, is not finite or not in
-// 0 <= v < 100000 m, or when the sum rounds onto the grid's east or north edge.
+// National Grid, when a digit text holds anything but digits or its value, after
+// scaling, is not below 100000 m, or when the sum rounds onto the grid's east or north
+// edge.
 // Writes the outputs only when true.
 bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eastingDigits,
                         const std::u16string& northingDigits, double& easting, double& northing);

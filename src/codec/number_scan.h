@@ -1,28 +1,25 @@
-// Locale-free reading of the numbers in the form's texts, as the C library's formatted
-// scan reads them in the "C" locale: leading white space skipped, the longest numeric
-// prefix converted, the rest ignored; '.' is the decimal point whatever the process
-// locale is.
+// Locale-free reading of the numbers in the form's texts and in the texts people type:
+// decimal digits with at most one point, after any white space, correctly rounded, as
+// the C library's formatted scan reads them in the "C" locale; '.' is the decimal point
+// whatever the process locale is.
 //
-// The rules are those of glibc 2.36's "%u" and "%lf", edges included, on every
-// platform. One of them differs from the C standard and from later glibc releases
-// (glibc bug 12701): a text whose numeric prefix ends in an exponent letter or an
-// exponent sign without digits ("1e", "1e+", "0x1p") reads as the number before the
-// letter, where a conforming scan fails.
+// Every reader of a number (the form's fields, positions, references, columns) first
+// holds its text to IsBareNumber, so signs, exponents, hexadecimal, "inf" and "nan"
+// never reach these scans; they are not read here at all.
 #pragma once
 
 #include <string_view>
 
 namespace gridmere {
 
-// Reads a whole number as the scan "%u" does: optional white space, an optional sign,
-// decimal digits. True when a number was read; a minus sign gives a negative value
-// (so that range tests refuse it) and a magnitude beyond 32 bits gives a value above
-// every range the form accepts, instead of wrapping round.
+// Reads a whole number: optional white space, then decimal digits. True when a digit
+// was read; a magnitude beyond 32 bits gives a value above every range the form accepts,
+// instead of wrapping round.
 bool ScanWholeNumber(std::u16string_view text, long long& value);
 
-// Reads a real number as the scan "%lf" does (decimal, exponent, hexadecimal, "inf"
-// and "nan" forms alike), correctly rounded. True when a number was read; value is
-// untouched otherwise.
+// Reads a decimal number: optional white space, then the longest run of decimal digits
+// with at most one point that holds a digit, correctly rounded (the rest of the text is
+// not read). True when a number was read; value is untouched otherwise.
 bool ScanReal(std::u16string_view text, double& value);
 
 // True when text is decimal digits and nothing else, at least one digit, with at most

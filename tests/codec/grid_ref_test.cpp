@@ -128,14 +128,16 @@ TEST(GridRefToEastNorth, DigitLengthSetsTheUnit) {
       {u"TG", u"00514", u"131", true, 600514.0, 313100.0},  // leading zeros count
       {u"TG", u"514090", u"131770", true, 651409.0, 313177.0},
       {u"TGX", u"51409", u"13177", true, 651409.0, 313177.0},
-      {u"TG", u"abc", u"1", true, 600000.0, 310000.0},  // not a number counts as 0
       // refused: fewer than two letters, an I or another non-grid letter
       {u"T", u"0", u"0", false, 0, 0},
       {u"", u"0", u"0", false, 0, 0},
       {u"IT", u"0", u"0", false, 0, 0},
       {u"TI", u"0", u"0", false, 0, 0},
       {u"tg", u"0", u"0", false, 0, 0},
-      // refused: values that are not a distance inside the square
+      // refused: texts that are not digits, and values that are not a distance inside
+      // the square
+      {u"TG", u"abc", u"1", false, 0, 0},
+      {u"TG", u" 1", u"1", false, 0, 0},
       {u"TG", u"1e300", u"0", false, 0, 0},
       {u"TG", u"inf", u"0", false, 0, 0},
       {u"TG", u"nan", u"0", false, 0, 0},

@@ -1,7 +1,6 @@
-// ScanReal's contract: glibc 2.36's "%lf", pinned as a table of exact results, and
-// compared live with the C library's own scan where the C library is that release
-// (later releases fail "1e" and its kin, where 2.36 reads the number before the
-// letter).
+// ScanReal's contract: on the texts it reads (white space, then digits with at most one
+// point, the rest left), glibc 2.36's "%lf", pinned as a table of exact results and
+// compared live with the C library's own scan where the C library is that release.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,61 +34,20 @@ struct EdgeCase {
 constexpr EdgeCase kEdges[] = {
     {u"", false, kUntouched},
     {u" ", false, kUntouched},
-    {u"+", false, kUntouched},
-    {u"-", false, kUntouched},
     {u".", false, kUntouched},
-    {u"+.", false, kUntouched},
-    {u"-.5", true, -0x1p-1},
+    {u"..5", false, kUntouched},
+    {u".5", true, 0x1p-1},
     {u"5.", true, 0x1.4p+2},
     {u"0", true, 0x0p+0},
-    {u"-0", true, -0x0p+0},
-    {u"00x1", true, 0x0p+0},
-    {u"0x", false, kUntouched},
-    {u"-0x", false, kUntouched},
-    {u"0x.", true, 0x0p+0},
-    {u"0x.8", true, 0x1p-1},
-    {u"0xp1", false, kUntouched},
-    {u"0x1p", true, 0x1p+0},
-    {u"0x1p+", true, 0x1p+0},
-    {u"0x1P-3", true, 0x1p-3},
-    {u"0XAbC.dEp2", true, 0x1.579bcp+13},
-    {u"0x1.8p1x", true, 0x1.8p+1},
-    {u"1e", true, 0x1p+0},
-    {u"1e+", true, 0x1p+0},
-    {u"1e-5x", true, 0x1.4f8b588e368f1p-17},
-    {u"1E5e5", true, 0x1.86ap+16},
-    {u".e1", false, kUntouched},
-    {u"0.e1", true, 0x0p+0},
+    {u"00", true, 0x0p+0},
     {u"1.2.3", true, 0x1.3333333333333p+0},
-    {u"+-1", false, kUntouched},
-    {u"- 1", false, kUntouched},
-    {u"nan", true, kNaN},
-    {u"NaN(12)", true, kNaN},
-    {u"-nan", true, -kNaN},
-    {u"na", false, kUntouched},
-    {u"inf", true, kInf},
-    {u"-INF", true, -kInf},
-    {u"infin", false, kUntouched},
-    {u"infinity", true, kInf},
-    {u"infinityx", true, kInf},
-    {u"in", false, kUntouched},
-    {u"1e400", true, kInf},
-    {u"-1e400", true, -kInf},
-    {u"1e-400", true, 0x0p+0},
-    {u"4.9e-324", true, 0x0.0000000000001p-1022},
-    {u"2.4e-324", true, 0x0p+0},
-    {u"2.5e-324", true, 0x0.0000000000001p-1022},
-    {u"1.7976931348623157e308", true, 0x1.fffffffffffffp+1023},
-    {u"1.7976931348623159e308", true, kInf},
-    {u"0x1p-1074", true, 0x0.0000000000001p-1022},
-    {u"0x1p-1080", true, 0x0p+0},
-    {u"0x1p1024", true, kInf},
     {u"\t\n\v\f\r 7", true, 0x1.cp+2},
     {u"\u00A07", false, kUntouched},
     {u"7\u00E9", true, 0x1.cp+2},
+    {u"7 8", true, 0x1.cp+2},
     {u"12345678901234567890123456789", true, 0x1.3f20d99235f65p+93},
-    {u"0.000000000000000000000000000000000000000000000000000000000000000000000000001e-250", true,
-     0x0p+0},
+    {u"0.000000000000000000000000000000000000000000000000000000000000000000000000001", true,
+     0x1.cf2b1970e7258p-250},
     {u"52.6579766021", true, 0x1.a543893c9c6bfp+5},
     {u"59.9999999", true, 0x1.dffffff29406bp+5},
     {u"99999.5", true, 0x1.869f8p+16},
@@ -153,7 +111,7 @@ TEST_F(ScanRealReference, TableIsTheLibrarys) {
 }
 
 TEST_F(ScanRealReference, RandomTexts) {
-  const std::u16string alphabet = u"0123456789012345.eEpPxX+-naifINFty ()\t1ab";
+  const std::u16string alphabet = u"0123456789012345.. \t1ab,";
   std::mt19937 random(20261222);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> length(0, 12);
