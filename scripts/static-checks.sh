@@ -5,7 +5,7 @@
 #
 #   scripts/static-checks.sh [build-dir]      (default build/dev, configured first)
 #
-# Only our own translation units are checked (src/, tests/, bench/); the sources a
+# Only our own translation units are checked (src/, tests/, bench/, python/); the sources a
 # build generates (Qt's moc and resources) and third-party code are left out.
 set -eu
 
@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 python3 - "$source_dir" "$build_dir/compile_commands.json" "$work/compile_commands.json" <<'PY'
 import json, os, sys
 source, commands, out = sys.argv[1], sys.argv[2], sys.argv[3]
-ours = tuple(os.path.join(source, d) + os.sep for d in ("src", "tests", "bench"))
+ours = tuple(os.path.join(source, d) + os.sep for d in ("src", "tests", "bench", "python"))
 keep = [e for e in json.load(open(commands))
         if os.path.join(e["directory"], e["file"]).startswith(ours)]
 json.dump(keep, open(out, "w"), indent=1)

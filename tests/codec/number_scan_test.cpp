@@ -50,14 +50,26 @@ TEST(ScanReal, ReadsLikeRealScan) {
     double value;
   };
   const Case cases[] = {
-      {u"52.5", true, 52.5},  {u"  1.25xyz", true, 1.25}, {u".5", true, 0.5},
-      {u"5.", true, 5.0},     {u"1.2.3", true, 1.2},      {u"1,5", true, 1.0},
-      {u"7\u00E9", true, 7.0}, {u"", false, 0.0},         {u".", false, 0.0},
-      {u"x1", false, 0.0},    {u"\u0661", false, 0.0},    {u"\u00A07", false, 0.0},
+      {u"52.5", true, 52.5},
+      {u"  1.25xyz", true, 1.25},
+      {u".5", true, 0.5},
+      {u"5.", true, 5.0},
+      {u"1.2.3", true, 1.2},
+      {u"1,5", true, 1.0},
+      {u"7\u00E9", true, 7.0},
+      {u"", false, 0.0},
+      {u".", false, 0.0},
+      {u"x1", false, 0.0},
+      {u"\u0661", false, 0.0},
+      {u"\u00A07", false, 0.0},
       // Signs, exponents, hexadecimal, infinity and NaN are no number here: every
       // reader holds its text to bare digits first.
-      {u"+.5", false, 0.0},   {u"-2", false, 0.0},        {u"1e3", true, 1.0},
-      {u"0x1p3", true, 0.0},  {u"nan", false, 0.0},       {u"inf", false, 0.0},
+      {u"+.5", false, 0.0},
+      {u"-2", false, 0.0},
+      {u"1e3", true, 1.0},
+      {u"0x1p3", true, 0.0},
+      {u"nan", false, 0.0},
+      {u"inf", false, 0.0},
   };
   for (const Case& c : cases) {
     double value = -99.0;
