@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/batch.h"
 #include "gridmere/gridmere.hpp"
 #include "gridmere/version.h"
 
@@ -39,38 +40,32 @@ std::size_t SizeOf(const Doubles& first, const Doubles& second) {
   return static_cast<std::size_t>(first.size());
 }
 
-// The batch conversion both ways: two arrays out and a status each, the GIL released.
-template <typename Convert>
-py::tuple ConvertArrays(const Doubles& first, const Doubles& second, int transform, int threads,
-                        Convert convert) {
+// The batch conversion both ways: two arrays out and a status each (written straight
+// into the int32 array), the GIL released.
+py::tuple ConvertArrays(gridmere::BatchDirection direction, const Doubles& first,
+                        const Doubles& second, int transform, int threads) {
   const std::size_t n = SizeOf(first, second);
   const gridmere::Transform chosen = TransformOf(transform);
   Doubles out1(static_cast<py::ssize_t>(n));
   Doubles out2(static_cast<py::ssize_t>(n));
-  std::vector<gridmere::Status> status(n);
+  Statuses codes(static_cast<py::ssize_t>(n));
   {
     const py::gil_scoped_release released;
-    convert(std::span<const double>(first.data(), n), std::span<const double>(second.data(), n),
-            chosen, std::span<double>(out1.mutable_data(), n),
-            std::span<double>(out2.mutable_data(), n), std::span<gridmere::Status>(status),
-            threads);
-  }
-  Statuses codes(static_cast<py::ssize_t>(n));
-  std::int32_t* code = codes.mutable_data();
-  for (std::size_t i = 0; i < n; ++i) {
-    code[i] = static_cast<std::int32_t>(status[i]);
+    gridmere::ConvertBatch<std::int32_t>(direction, std::span<const double>(first.data(), n),
+                                         std::span<const double>(second.data(), n), chosen,
+                                         std::span<double>(out1.mutable_data(), n),
+                                         std::span<double>(out2.mutable_data(), n),
+                                         std::span<std::int32_t>(codes.mutable_data(), n), threads);
   }
   return py::make_tuple(out1, out2, codes);
 }
 
 py::tuple ToGrid(const Doubles& latitude, const Doubles& longitude, int transform, int threads) {
-  return ConvertArrays(latitude, longitude, transform, threads,
-                       [](auto... arguments) { gridmere::ToGrid(arguments...); });
+  return ConvertArrays(gridmere::BatchDirection::ToGrid, latitude, longitude, transform, threads);
 }
 
 py::tuple ToLatLong(const Doubles& easting, const Doubles& northing, int transform, int threads) {
-  return ConvertArrays(easting, northing, transform, threads,
-                       [](auto... arguments) { gridmere::ToLatLong(arguments...); });
+  return ConvertArrays(gridmere::BatchDirection::ToLatLong, easting, northing, transform, threads);
 }
 
 // Calls run(begin, end) over [0, n) in runs, one a thread (threads 0: every core), the
