@@ -337,33 +337,59 @@ void SkipBlanks(std::u16string_view text, std::size_t& i) {
   }
 }
 
-// A decimal with an optional sign from text[i] on, ending at a blank, a comma or the
-// end of the text ("-52.5", "+1", ".5"), read as the angle of axis; i moves past it.
-bool TakeSignedDecimal(std::u16string_view text, std::size_t& i, Axis axis, double& angle) {
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-    negative = text[i] == u'-';
+// One angle of the commonest texts: a decimal with an optional sign, or a decimal with
+// one hemisphere letter straight after it ("-52.5", "+1", ".5", "52.5N", "1.5w"), from
+// text[i] on and ending at a blank, a comma or the end of the text; i moves past it.
+struct QuickAngle {
+  std::u16string_view digits;
+  bool negative = false;  // the sign
+  char16_t letter = 0;    // the hemisphere letter, upper case, or 0
+};
+
+bool TakeQuickAngle(std::u16string_view text, std::size_t& i, QuickAngle& angle) {
+  const bool sign = i < text.size() && (text[i] == u'+' || text[i] == u'-');
+  if (sign) {
+    angle.negative = text[i] == u'-';
     ++i;
   }
   const std::size_t start = i;
   while (i < text.size() && (IsDigit(text[i]) || text[i] == u'.')) {
     ++i;
   }
-  if (i < text.size() && !IsBlank(text[i]) && text[i] != u',') {
-    return false;
+  angle.digits = text.substr(start, i - start);
+  // A sign goes only with a decimal, never with a letter.
+  if (!sign && i < text.size() && IsAsciiLetter(text[i])) {
+    angle.letter = UpperAscii(text[i]);
+    ++i;
   }
-  return ParseSignedDecimalDegrees(axis, text.substr(start, i - start), negative, angle);
+  return i == text.size() || IsBlank(text[i]) || text[i] == u',';
 }
 
-// Two decimals, each with an optional sign, separated by blanks, a comma or both, with
-// blanks around them: read as the general reading reads them (each a decimal of its
-// axis, north or east unless negative) to the same doubles. False for any other text
-// and for one out of range, which the general reading then refuses in its own words.
-bool ReadDecimalPair(std::u16string_view text, double& latitude, double& longitude) {
+bool IsLatitudeLetter(char16_t c) { return c == u'N' || c == u'S'; }
+bool IsLongitudeLetter(char16_t c) { return c == u'E' || c == u'W'; }
+
+// The angle of axis that a quick angle reads as: a signed decimal north or east unless
+// negative, or a decimal with a letter of axis. False for a letter of the other axis.
+bool ReadQuickAngle(const QuickAngle& angle, Axis axis, double& degrees) {
+  if (angle.letter == 0) {
+    return ParseSignedDecimalDegrees(axis, angle.digits, angle.negative, degrees);
+  }
+  const bool ofAxis =
+      axis == Axis::Latitude ? IsLatitudeLetter(angle.letter) : IsLongitudeLetter(angle.letter);
+  return ofAxis && ParseSignedDecimalDegrees(axis, angle.digits,
+                                             angle.letter == u'S' || angle.letter == u'W', degrees);
+}
+
+// Two quick angles separated by blanks, a comma or both, with blanks around them: both
+// signed decimals (the latitude first, each north or east unless negative) or both with
+// letters (in either order when the letters say which is which). Read as the general
+// reading reads them, to the same doubles. False for any other text and for an angle out
+// of range, which the general reading then refuses in its own words.
+bool ReadQuickPair(std::u16string_view text, double& latitude, double& longitude) {
   std::size_t i = 0;
   SkipBlanks(text, i);
-  double first = 0.0;
-  if (!TakeSignedDecimal(text, i, Axis::Latitude, first)) {
+  QuickAngle first;
+  if (!TakeQuickAngle(text, i, first)) {
     return false;
   }
   const std::size_t end = i;
@@ -372,21 +398,26 @@ bool ReadDecimalPair(std::u16string_view text, double& latitude, double& longitu
     ++i;
     SkipBlanks(text, i);
   }
-  double second = 0.0;
-  if (i == end || !TakeSignedDecimal(text, i, Axis::Longitude, second)) {
+  QuickAngle second;
+  if (i == end || !TakeQuickAngle(text, i, second)) {
     return false;
   }
   SkipBlanks(text, i);
-  if (i != text.size()) {
+  if (i != text.size() || (first.letter == 0) != (second.letter == 0)) {
     return false;
   }
-  latitude = first;
-  longitude = second;
+  const bool swapped = IsLongitudeLetter(first.letter) && IsLatitudeLetter(second.letter);
+  double lat = 0.0;
+  double lon = 0.0;
+  if (!ReadQuickAngle(swapped ? second : first, Axis::Latitude, lat) ||
+      !ReadQuickAngle(swapped ? first : second, Axis::Longitude, lon)) {
+    return false;
+  }
+  latitude = lat;
+  longitude = lon;
   return true;
 }
 
-bool IsLatitudeLetter(char16_t c) { return c == u'N' || c == u'S'; }
-bool IsLongitudeLetter(char16_t c) { return c == u'E' || c == u'W'; }
 
 }  // namespace
 
@@ -443,7 +474,7 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
 
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
                        Status& error) {
-  if (ReadDecimalPair(text, latitude, longitude)) {
+  if (ReadQuickPair(text, latitude, longitude)) {
     return true;
   }
   AngleParts latitudeParts;

@@ -60,8 +60,9 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
                         double& latitude, double& longitude, Status& error);
 
 // Reads the position text to signed degrees (north and east positive): the parts, then
-// their checks. Two bare decimals, the commonest text of all ("52.65757 -0.1246",
-// "52.65757,-0.1246"), are read straight to the same doubles. False, with error set
+// their checks. The commonest texts of all, two bare decimals ("52.65757 -0.1246",
+// "52.65757,-0.1246") or two decimals each with its letter ("52.65757N 0.1246W"), are
+// read straight to the same doubles. False, with error set
 // and the angles untouched, when a check fails.
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
                        Status& error);

@@ -219,10 +219,10 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
   EXPECT_EQ(longitude, 1.71604);
 }
 
-// Position texts are read without the fields; the answer, refusals included, is the
-// form's reading of the fields they fill, to the bit, sign of zero and digits beyond a
-// double's precision too.
-TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
+// Position texts are read without the fields (the commonest ones at once); the answer,
+// refusals included, is the form's reading of the fields they fill, to the bit, sign of
+// zero and digits beyond a double's precision too.
+TEST(ParsePositionText, CommonTextsReadAsTheirFieldsRead) {
   const char16_t* const texts[] = {
       u"52.65757 -0.1246",
       u"52.65757,-0.1246",
@@ -244,6 +244,21 @@ TEST(ParsePositionText, BareDecimalsReadAsTheirFieldsRead) {
       u"52.5",
       u"52.5 1 2",
       u"52.5\u00a01.5",
+      // decimals each with its letter, in either order, any case
+      u"52.65757N 0.1246W",
+      u"0.1246w, 52.65757s",
+      u" 52.5N,1.5E ",
+      u"90N 180W",
+      u"90.0000001N 1E",
+      u"52.5N 1.5N",
+      u"52.5E 1.5W",
+      u"52.5N 1.5",
+      u"-52.5N 1E",
+      u"52.5NE 1E",
+      u"52.5N1.5E",
+      u".N 1E",
+      u"52.5Q 1E",
+      u"52.5N 1.5W 3",
   };
   for (const char16_t* text : texts) {
     FormFields fields;
