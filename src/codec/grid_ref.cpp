@@ -110,8 +110,7 @@ bool OnNationalGrid(double easting, double northing) {
          northing < kNationalGridNorthLimit;
 }
 
-bool EastNorthToGridRef(double easting, double northing, std::u16string& letters,
-                        std::u16string& eastingDigits, std::u16string& northingDigits) {
+bool RoundedGridRefDigits(double easting, double northing, GridRefDigits& reference) {
   if (!OnNationalGrid(easting, northing)) {
     return false;
   }
@@ -124,16 +123,16 @@ bool EastNorthToGridRef(double easting, double northing, std::u16string& letters
       SquareIndex(row.major, row.minor) >= kGridNorthRow) {
     return false;
   }
-  letters = {LetterAt(column.major, row.major), LetterAt(column.minor, row.minor)};
-  FormatZeroPadded(column.metres, kMetreDigits, eastingDigits);
-  FormatZeroPadded(row.metres, kMetreDigits, northingDigits);
+  reference = GridRefDigits{{LetterAt(column.major, row.major), LetterAt(column.minor, row.minor)},
+                            column.metres,
+                            row.metres,
+                            kMetreDigits};
   return true;
 }
 
-bool EastNorthToTruncatedGridRef(double easting, double northing, int digitsEach,
-                                 std::u16string& letters, std::u16string& eastingDigits,
-                                 std::u16string& northingDigits) {
-  if (!OnNationalGrid(easting, northing) || digitsEach < 1 || digitsEach > kMetreDigits) {
+bool TruncatedGridRefDigits(double easting, double northing, int digitsEach,
+                            GridRefDigits& reference) {
+  if (!OnNationalGrid(easting, northing) || digitsEach < 0 || digitsEach > kMetreDigits) {
     return false;
   }
   // Whole metres on the grid are exact integers: the squares and digits come from
@@ -146,11 +145,63 @@ bool EastNorthToTruncatedGridRef(double easting, double northing, int digitsEach
   for (int i = digitsEach; i < kMetreDigits; ++i) {
     unit *= 10;
   }
-  letters = {LetterAt(column / kSquaresPerSide, row / kSquaresPerSide),
-             LetterAt(column % kSquaresPerSide, row % kSquaresPerSide)};
-  FormatZeroPadded(metresEast % kDigitsPerSquare / unit, digitsEach, eastingDigits);
-  FormatZeroPadded(metresNorth % kDigitsPerSquare / unit, digitsEach, northingDigits);
+  reference = GridRefDigits{{LetterAt(column / kSquaresPerSide, row / kSquaresPerSide),
+                             LetterAt(column % kSquaresPerSide, row % kSquaresPerSide)},
+                            metresEast % kDigitsPerSquare / unit,
+                            metresNorth % kDigitsPerSquare / unit,
+                            digitsEach};
   return true;
+}
+
+namespace {
+
+// The reference's texts in the form's fields.
+void WriteFields(const GridRefDigits& reference, std::u16string& letters,
+                 std::u16string& eastingDigits, std::u16string& northingDigits) {
+  letters.assign(reference.letters, 2);
+  FormatZeroPadded(reference.easting, reference.digitsEach, eastingDigits);
+  FormatZeroPadded(reference.northing, reference.digitsEach, northingDigits);
+}
+
+}  // namespace
+
+bool EastNorthToGridRef(double easting, double northing, std::u16string& letters,
+                        std::u16string& eastingDigits, std::u16string& northingDigits) {
+  GridRefDigits reference{};
+  if (!RoundedGridRefDigits(easting, northing, reference)) {
+    return false;
+  }
+  WriteFields(reference, letters, eastingDigits, northingDigits);
+  return true;
+}
+
+bool EastNorthToTruncatedGridRef(double easting, double northing, int digitsEach,
+                                 std::u16string& letters, std::u16string& eastingDigits,
+                                 std::u16string& northingDigits) {
+  GridRefDigits reference{};
+  if (digitsEach < 1 || !TruncatedGridRefDigits(easting, northing, digitsEach, reference)) {
+    return false;
+  }
+  WriteFields(reference, letters, eastingDigits, northingDigits);
+  return true;
+}
+
+void AppendGridRefText(const GridRefDigits& reference, std::string& out) {
+  // Two zero-filled numbers of at most five digits: ASCII, written straight.
+  std::array<char, 2 * kMetreDigits> digits{};
+  const auto width = static_cast<std::size_t>(reference.digitsEach);
+  long long east = reference.easting;
+  long long north = reference.northing;
+  for (std::size_t k = width; k-- > 0;) {
+    digits[k] = static_cast<char>('0' + east % 10);
+    digits[width + k] = static_cast<char>('0' + north % 10);
+    east /= 10;
+    north /= 10;
+  }
+  const char letters[2] = {static_cast<char>(reference.letters[0]),
+                           static_cast<char>(reference.letters[1])};
+  AppendGridRefText(std::string_view(letters, 2), std::string_view(digits.data(), width),
+                    std::string_view(digits.data() + width, width), out);
 }
 
 bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eastingDigits,
@@ -191,18 +242,6 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
   northing = north;
   easting = east;
   return true;
-}
-
-void AppendGridRefText(std::u16string_view letters, std::u16string_view easting,
-                       std::u16string_view northing, std::u16string& out) {
-  out += letters;
-  if (easting.empty() && northing.empty()) {
-    return;
-  }
-  out += u' ';
-  out += easting;
-  out += u' ';
-  out += northing;
 }
 
 void CleanGridLetters(std::u16string& letters) {

@@ -59,9 +59,38 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
 
 // Appends a reference's texts as one: "TG 51409 13177", the letters, easting and
 // northing a space apart, or the letters alone ("TQ") when both digit texts are empty.
-// The one writer of a reference's text, for every front end.
-void AppendGridRefText(std::u16string_view letters, std::u16string_view easting,
-                       std::u16string_view northing, std::u16string& out);
+// The one writer of a reference's text, for every front end: the form's fields
+// (UTF-16) and the library's references (ASCII) alike.
+template <typename Char>
+void AppendGridRefText(std::basic_string_view<Char> letters, std::basic_string_view<Char> easting,
+                       std::basic_string_view<Char> northing, std::basic_string<Char>& out) {
+  out += letters;
+  if (easting.empty() && northing.empty()) {
+    return;
+  }
+  out += Char{' '};
+  out += easting;
+  out += Char{' '};
+  out += northing;
+}
+
+// A reference as numbers: its letters and each half's digits as a whole number.
+struct GridRefDigits {
+  char16_t letters[2];
+  long long easting;   // digitsEach digits, zero-filled when written
+  long long northing;  // digitsEach digits, zero-filled when written
+  int digitsEach;      // 0 (the letters alone) to 5
+};
+
+// As EastNorthToGridRef, as numbers (five digits each).
+bool RoundedGridRefDigits(double easting, double northing, GridRefDigits& reference);
+
+// As EastNorthToTruncatedGridRef, as numbers; digitsEach 0 gives the letters alone.
+bool TruncatedGridRefDigits(double easting, double northing, int digitsEach,
+                            GridRefDigits& reference);
+
+// The reference as AppendGridRefText writes it, in ASCII.
+void AppendGridRefText(const GridRefDigits& reference, std::string& out);
 
 // Upper-cases letters in place and cuts it after its leading run of grid letters.
 void CleanGridLetters(std::u16string& letters);

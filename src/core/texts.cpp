@@ -17,26 +17,6 @@ Error Failure(Status status, std::string_view detail = {}) {
   return Error{status, std::string(detail)};
 }
 
-// A reference's three texts, in UTF-16 as the grid codec writes them, kept for this
-// thread.
-struct ReferenceTexts {
-  std::u16string letters;
-  std::u16string easting;
-  std::u16string northing;
-
-  static ReferenceTexts& ForThisThread() {
-    thread_local ReferenceTexts texts;
-    return texts;
-  }
-
-  void AppendTo(std::string& out) const {
-    thread_local std::u16string text;
-    text.clear();
-    AppendGridRefText(letters, easting, northing, text);
-    AppendUtf8(text, out);
-  }
-};
-
 // Reads text (UTF-8) through read, a codec reader of UTF-16 texts that gives a status
 // and a fixed detail when it fails.
 template <typename Read>
@@ -102,27 +82,20 @@ Error AppendGridRef(EastNorth grid, int digits, std::string& out) {
   if (digits < 0 || digits > 10 || digits % 2 != 0) {
     return Failure(Status::InvalidArgument);
   }
-  ReferenceTexts& texts = ReferenceTexts::ForThisThread();
-  // The letters alone are those of any reference of the square: its shortest.
-  if (!EastNorthToTruncatedGridRef(grid.easting, grid.northing, digits == 0 ? 1 : digits / 2,
-                                   texts.letters, texts.easting, texts.northing)) {
+  GridRefDigits reference{};
+  if (!TruncatedGridRefDigits(grid.easting, grid.northing, digits / 2, reference)) {
     return Failure(Status::OutsideGrid);
   }
-  if (digits == 0) {
-    texts.easting.clear();
-    texts.northing.clear();
-  }
-  texts.AppendTo(out);
+  AppendGridRefText(reference, out);
   return {};
 }
 
 Error AppendRoundedGridRef(EastNorth grid, std::string& out) {
-  ReferenceTexts& texts = ReferenceTexts::ForThisThread();
-  if (!EastNorthToGridRef(grid.easting, grid.northing, texts.letters, texts.easting,
-                          texts.northing)) {
+  GridRefDigits reference{};
+  if (!RoundedGridRefDigits(grid.easting, grid.northing, reference)) {
     return Failure(Status::OutsideGrid);
   }
-  texts.AppendTo(out);
+  AppendGridRefText(reference, out);
   return {};
 }
 

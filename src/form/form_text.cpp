@@ -5,7 +5,7 @@
 namespace gridmere {
 
 void AppendGridRefText(const FormFields& fields, std::u16string& out) {
-  AppendGridRefText(fields.gridLetters, fields.gridEasting, fields.gridNorthing, out);
+  AppendGridRefText<char16_t>(fields.gridLetters, fields.gridEasting, fields.gridNorthing, out);
 }
 
 void AppendAngleText(const FormFields& fields, const AxisFields& axis, DisplayFormat format,
