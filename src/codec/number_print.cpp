@@ -246,7 +246,7 @@ void AppendPlainNumberByLibrary(double value, std::string& out) {
 void AppendPlainNumber(double value, std::string& out) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   // The longest fixed text of a double: 5e-324 with its 324 decimals.
-  std::array<char, 400> buffer{};
+  std::array<char, 400> buffer;  // only the characters to_chars writes are read
   const auto result =
       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
   out.append(buffer.data(), result.ptr);
