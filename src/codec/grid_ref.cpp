@@ -188,7 +188,7 @@ bool EastNorthToTruncatedGridRef(double easting, double northing, int digitsEach
 
 void AppendGridRefText(const GridRefDigits& reference, std::string& out) {
   // Two zero-filled numbers of at most five digits: ASCII, written straight.
-  std::array<char, 2 * kMetreDigits> digits{};
+  std::array<char, std::size_t{2} * kMetreDigits> digits{};
   const auto width = static_cast<std::size_t>(reference.digitsEach);
   long long east = reference.easting;
   long long north = reference.northing;

@@ -418,7 +418,6 @@ bool ReadQuickPair(std::u16string_view text, double& latitude, double& longitude
   return true;
 }
 
-
 }  // namespace
 
 void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AngleParts& longitude) {
