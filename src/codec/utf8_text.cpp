@@ -81,9 +81,11 @@ void AppendUtf16(std::string_view text, std::u16string& out) {
   }
   while (i < size) {
     const std::size_t length = SequenceLength(bytes[i]);
-    char32_t c = length == 1 ? char32_t{bytes[i]} : char32_t{bytes[i]} & (0x7FU >> length);
+    const char32_t lead = bytes[i];
+    char32_t c = length == 1 ? lead : (lead & (0x7FU >> length));
     for (std::size_t k = 1; k < length; ++k) {
-      c = (c << 6) | (char32_t{bytes[i + k]} & 0x3FU);
+      const char32_t next = bytes[i + k];
+      c = (c << 6) | (next & 0x3FU);
     }
     if (c < 0x10000) {
       out.push_back(static_cast<char16_t>(c));
