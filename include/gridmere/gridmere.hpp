@@ -56,9 +56,14 @@ GRIDMERE_API std::size_t ToLatLong(std::span<const double> easting,
 
 // A position in any notation the command line reads ("52:39:28.716N 1:42:57.738E",
 // "N51.5007 W0.1246", "0.1246W 51.5007N", "51.5007, -0.1246", ...), to signed degrees.
-// Fails with the form's messages in the form's order (the hemispheres, then the
-// latitude, then the longitude); position is written only on success.
+// Signed decimals may carry an exponent ("-8.557759017149017e-05"); no-break and thin
+// spaces, dashes and the minus sign, and the other forms of the marks read as their
+// ASCII stand-ins. Fails with LatitudeMissing or LongitudeMissing when the text has
+// no angle or one only, else with the form's messages in the form's order (the
+// hemispheres, then the latitude, then the longitude); position is written only on
+// success. With order LongitudeFirst, a pair without letters is longitude, latitude.
 GRIDMERE_API Error ParsePosition(std::string_view text, LatLong& position);
+GRIDMERE_API Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position);
 
 // One angle of axis in any notation a position's angles take ("52:39:28.716N",
 // "-0.1246", "N 51 30 02.52"), as a column of latitudes or longitudes holds it.

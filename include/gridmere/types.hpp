@@ -63,6 +63,10 @@ enum class DisplayFormat {
 
 enum class Axis { Latitude, Longitude };
 
+// Which angle of a pair written without hemisphere letters comes first: the
+// latitude ("51.5007 -0.1246"), or the longitude (GeoJSON's "-0.1246 51.5007").
+enum class AxisOrder { LatitudeFirst, LongitudeFirst };
+
 // What a grid reference text names, in National Grid metres.
 struct GridSquare {
   double easting = 0.0;   // south-west corner of the square, or the point

@@ -141,7 +141,8 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
 bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative,
                                double& angle) {
   double value = 0.0;
-  if (!(ScanDecimal(digits, value) && InDecimalRange(RulesFor(axis), value))) {
+  if (!((ScanDecimal(digits, value) || ScanExponentNumber(digits, value)) &&
+        InDecimalRange(RulesFor(axis), value))) {
     return false;
   }
   angle = negative ? -value : value;

@@ -82,8 +82,9 @@ bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle
 
 // Reads digits (decimal digits with at most one point, nothing else) as ParseAngle
 // reads decimal degrees, with the hemisphere given as negative ("S"/"W") or not: the
-// same checks give the same double, without the six texts. False when digits is no
-// such text or is out of range.
+// same checks give the same double, without the six texts. Digits may also carry an
+// exponent ("8.557759017149017e-05", IsExponentNumber), which no form field takes.
+// False when digits is no such text or is out of range.
 bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negative, double& angle);
 
 // Writes angle (signed degrees) into all six texts. A remainder that would print as

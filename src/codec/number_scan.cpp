@@ -71,16 +71,20 @@ bool ReadShortDecimal(std::u16string_view run, double& value) {
   return true;
 }
 
-// A run of digits with at most one point, of any length, correctly rounded.
-double ReadLongDecimal(std::u16string_view run) {
-  const std::string chars(run.begin(), run.end());  // ASCII digits and a point
+// A run of digits with at most one point, of any length, or such a run with an
+// exponent (format scientific), correctly rounded.
+double ReadLongDecimal(std::u16string_view run,
+                       std::chars_format format = std::chars_format::fixed) {
+  const std::string chars(run.begin(), run.end());  // ASCII digits, a point, an exponent
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
   double value = 0.0;
   const std::from_chars_result result =
-      std::from_chars(chars.data(), chars.data() + chars.size(), value, std::chars_format::fixed);
+      std::from_chars(chars.data(), chars.data() + chars.size(), value, format);
   if (result.ec == std::errc{}) {
     return value;
   }
+#else
+  static_cast<void>(format);
 #endif
   // Beyond the range of a double (infinity), or without a floating-point from_chars:
   // the C library's own conversion in the "C" locale.
@@ -139,6 +143,26 @@ bool IsBareNumber(std::u16string_view text, bool decimals) {
     }
   }
   return digit;
+}
+
+bool IsExponentNumber(std::u16string_view text) {
+  const std::size_t e = text.find_first_of(u"eE");
+  if (e == std::u16string_view::npos || !IsBareNumber(text.substr(0, e), true)) {
+    return false;
+  }
+  std::u16string_view exponent = text.substr(e + 1);
+  if (!exponent.empty() && (exponent.front() == u'+' || exponent.front() == u'-')) {
+    exponent.remove_prefix(1);
+  }
+  return exponent.size() <= 4 && IsBareNumber(exponent, false);
+}
+
+bool ScanExponentNumber(std::u16string_view text, double& value) {
+  if (!IsExponentNumber(text)) {
+    return false;
+  }
+  value = ReadLongDecimal(text, std::chars_format::scientific);
+  return true;
 }
 
 }  // namespace gridmere

@@ -5,7 +5,8 @@
 //
 // Every reader of a number (the form's fields, positions, references, columns) first
 // holds its text to IsBareNumber, so signs, exponents, hexadecimal, "inf" and "nan"
-// never reach these scans; they are not read here at all.
+// never reach these scans; they are not read here at all. A decimal with an exponent
+// is a form of its own, read only where a reader allows it (IsExponentNumber).
 #pragma once
 
 #include <string_view>
@@ -31,5 +32,14 @@ bool IsBareNumber(std::u16string_view text, bool decimals);
 // in one pass where it has at most 15 digits. False, value untouched, for any other
 // text.
 bool ScanDecimal(std::u16string_view text, double& value);
+
+// True when text is a decimal as IsBareNumber(text, true) takes it, then 'e' or 'E', an
+// optional sign and one to four digits: "1.246e-1", "8.557759017149017e-05", "5E+2".
+bool IsExponentNumber(std::u16string_view text);
+
+// Reads text that IsExponentNumber accepts, correctly rounded (a magnitude beyond the
+// doubles is infinity, one below them zero). False, value untouched, for any other
+// text.
+bool ScanExponentNumber(std::u16string_view text, double& value);
 
 }  // namespace gridmere

@@ -6,6 +6,8 @@
 
 #include "codec/angle_text.h"
 #include "codec/entry_chars.h"
+#include "codec/look_alikes.h"
+#include "codec/number_scan.h"
 
 namespace gridmere {
 
@@ -223,6 +225,7 @@ std::array<AngleWords, 2> SplitAngles(const Words& words, bool spacedParts, std:
 struct Notation {
   bool hasSign = false;
   bool negative = false;
+  bool exponent = false;  // one part, a decimal with an exponent
   std::array<std::u16string_view, 3> parts{};
   std::size_t count = 0;
 };
@@ -247,6 +250,11 @@ bool ReadNotation(const AngleWords& angle, Notation& notation) {
       }
       if (end == 0 || notation.count == notation.parts.size()) {
         return false;
+      }
+      if (angle.bodyCount == 1 && notation.count == 0 && IsExponentNumber(body)) {
+        notation.parts[notation.count++] = body;  // "8.5e-05": the whole body
+        notation.exponent = true;
+        return true;
       }
       notation.parts[notation.count++] = body.substr(0, end);
       body.remove_prefix(end);
@@ -284,8 +292,9 @@ std::u16string_view LetterText(char16_t letter) {
 void FillAngle(const AngleWords* angle, Axis axis, AngleParts& out) {
   out = AngleParts{};
   if (angle == nullptr) {
-    return;  // no angle at all: no letter, so the direction is what is missing
+    return;  // no angle at all
   }
+  out.present = true;
   Notation notation;
   const bool read = ReadNotation(*angle, notation);
   const bool lettered = angle->letter != 0 && !angle->badLetters;
@@ -309,8 +318,10 @@ void FillAngle(const AngleWords* angle, Axis axis, AngleParts& out) {
   const auto& parts = notation.parts;
   switch (notation.count) {
     case 1:
-      if (IsDecimal(parts[0])) {
+      // An exponent only in a signed decimal, never with a letter.
+      if (notation.exponent ? !lettered : IsDecimal(parts[0])) {
         out.texts.decimalDegrees = parts[0];
+        out.exponent = notation.exponent;
       }
       break;
     case 2:
@@ -356,9 +367,25 @@ bool TakeQuickAngle(std::u16string_view text, std::size_t& i, QuickAngle& angle)
   while (i < text.size() && (IsDigit(text[i]) || text[i] == u'.')) {
     ++i;
   }
+  // An exponent: 'e' or 'E' with a digit, or a sign and a digit, after it; an 'E'
+  // alone is east.
+  bool exponent = false;
+  if (i + 1 < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    std::size_t j = i + 1;
+    if (text[j] == u'+' || text[j] == u'-') {
+      ++j;
+    }
+    exponent = j < text.size() && IsDigit(text[j]);
+    if (exponent) {
+      while (j < text.size() && IsDigit(text[j])) {
+        ++j;
+      }
+      i = j;
+    }
+  }
   angle.digits = text.substr(start, i - start);
-  // A sign goes only with a decimal, never with a letter.
-  if (!sign && i < text.size() && IsAsciiLetter(text[i])) {
+  // A sign goes only with a decimal, never with a letter, and so does an exponent.
+  if (!sign && !exponent && i < text.size() && IsAsciiLetter(text[i])) {
     angle.letter = UpperAscii(text[i]);
     ++i;
   }
@@ -385,7 +412,8 @@ bool ReadQuickAngle(const QuickAngle& angle, Axis axis, double& degrees) {
 // letters (in either order when the letters say which is which). Read as the general
 // reading reads them, to the same doubles. False for any other text and for an angle out
 // of range, which the general reading then refuses in its own words.
-bool ReadQuickPair(std::u16string_view text, double& latitude, double& longitude) {
+bool ReadQuickPair(std::u16string_view text, AxisOrder order, double& latitude,
+                   double& longitude) {
   std::size_t i = 0;
   SkipBlanks(text, i);
   QuickAngle first;
@@ -406,7 +434,9 @@ bool ReadQuickPair(std::u16string_view text, double& latitude, double& longitude
   if (i != text.size() || (first.letter == 0) != (second.letter == 0)) {
     return false;
   }
-  const bool swapped = IsLongitudeLetter(first.letter) && IsLatitudeLetter(second.letter);
+  const bool swapped = first.letter == 0
+                           ? order == AxisOrder::LongitudeFirst
+                           : IsLongitudeLetter(first.letter) && IsLatitudeLetter(second.letter);
   double lat = 0.0;
   double lon = 0.0;
   if (!ReadQuickAngle(swapped ? second : first, Axis::Latitude, lat) ||
@@ -420,7 +450,8 @@ bool ReadQuickPair(std::u16string_view text, double& latitude, double& longitude
 
 }  // namespace
 
-void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AngleParts& longitude) {
+void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AngleParts& longitude,
+                       AxisOrder order) {
   // Parts separated by blanks are read as parts only when the words do not already
   // make two angles: "52 1E" is 52 north and 1 east.
   Words words;
@@ -433,21 +464,48 @@ void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AnglePart
   if (words.overflow && count > 0) {
     angles[std::min(count, angles.size()) - 1].extraText = true;
   }
-  const bool swapped = count >= 2 && !angles[0].badLetters && !angles[1].badLetters &&
-                       IsLongitudeLetter(angles[0].letter) && IsLatitudeLetter(angles[1].letter);
+  // The letters decide the order when both angles have good ones; else the order given.
+  const auto lettersSay = [&](bool (*first)(char16_t), bool (*second)(char16_t)) {
+    return count >= 2 && !angles[0].badLetters && !angles[1].badLetters &&
+           first(angles[0].letter) && second(angles[1].letter);
+  };
+  const bool swapped = order == AxisOrder::LongitudeFirst
+                           ? count >= 2 && !lettersSay(IsLatitudeLetter, IsLongitudeLetter)
+                           : lettersSay(IsLongitudeLetter, IsLatitudeLetter);
   const AngleWords* first = count > 0 ? &angles[0] : nullptr;
   const AngleWords* second = count >= 2 ? &angles[1] : nullptr;
   FillAngle(swapped ? second : first, Axis::Latitude, latitude);
   FillAngle(swapped ? first : second, Axis::Longitude, longitude);
 }
 
+namespace {
+
+// The angle of parts, read as the form reads its fields, or as a signed decimal with
+// its exponent.
+bool ReadParts(Axis axis, const AngleParts& parts, double& angle) {
+  const bool negative = parts.texts.hemisphere == NegativeHemisphere(axis);
+  return parts.exponent
+             ? ParseSignedDecimalDegrees(axis, parts.texts.decimalDegrees, negative, angle)
+             : ParseAngle(axis, parts.texts, parts.format, negative, angle);
+}
+
+}  // namespace
+
 bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longitudeParts,
                         double& latitude, double& longitude, Status& error) {
   // The letters are compared exactly as read, as the form compares its fields.
   const std::u16string_view latitudeLetter = latitudeParts.texts.hemisphere;
   const std::u16string_view longitudeLetter = longitudeParts.texts.hemisphere;
+  if (!latitudeParts.present) {
+    error = Status::LatitudeMissing;
+    return false;
+  }
   if (latitudeLetter != u"S" && latitudeLetter != u"N") {
     error = Status::LatitudeDirection;
+    return false;
+  }
+  if (!longitudeParts.present) {
+    error = Status::LongitudeMissing;
     return false;
   }
   if (longitudeLetter != u"W" && longitudeLetter != u"E") {
@@ -455,14 +513,12 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
     return false;
   }
   double readLatitude = 0.0;
-  if (!ParseAngle(Axis::Latitude, latitudeParts.texts, latitudeParts.format, latitudeLetter == u"S",
-                  readLatitude)) {
+  if (!ReadParts(Axis::Latitude, latitudeParts, readLatitude)) {
     error = Status::InvalidLatitude;
     return false;
   }
   double readLongitude = 0.0;
-  if (!ParseAngle(Axis::Longitude, longitudeParts.texts, longitudeParts.format,
-                  longitudeLetter == u"W", readLongitude)) {
+  if (!ReadParts(Axis::Longitude, longitudeParts, readLongitude)) {
     error = Status::InvalidLongitude;
     return false;
   }
@@ -472,13 +528,15 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
 }
 
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
-                       Status& error) {
-  if (ReadQuickPair(text, latitude, longitude)) {
+                       Status& error, AxisOrder order) {
+  if (ReadQuickPair(text, order, latitude, longitude)) {
     return true;
   }
+  thread_local std::u16string plain;  // its buffer kept from call to call
+  text = WithoutLookAlikes(text, plain);
   AngleParts latitudeParts;
   AngleParts longitudeParts;
-  ReadPositionParts(text, latitudeParts, longitudeParts);
+  ReadPositionParts(text, latitudeParts, longitudeParts, order);
   return CheckPositionParts(latitudeParts, longitudeParts, latitude, longitude, error);
 }
 
@@ -487,6 +545,8 @@ bool ParseAngleText(std::u16string_view text, Axis axis, double& angle, Status& 
   const bool isLatitude = axis == Axis::Latitude;
   const Status invalid = isLatitude ? Status::InvalidLatitude : Status::InvalidLongitude;
   detail = {};
+  thread_local std::u16string plain;  // its buffer kept from call to call
+  text = WithoutLookAlikes(text, plain);
   // One angle, its parts separated by blanks or not: "51 30 02.52 N" is one angle.
   Words words;
   SplitWords(text, words);
@@ -504,12 +564,11 @@ bool ParseAngleText(std::u16string_view text, Axis axis, double& angle, Status& 
   AngleParts parts;
   FillAngle(&angles[0], axis, parts);
   const std::u16string_view letter = parts.texts.hemisphere;
-  const bool negative = letter == NegativeHemisphere(axis);
-  if (!negative && letter != PositiveHemisphere(axis)) {
+  if (letter != NegativeHemisphere(axis) && letter != PositiveHemisphere(axis)) {
     error = isLatitude ? Status::LatitudeDirection : Status::LongitudeDirection;
     return false;
   }
-  if (!ParseAngle(axis, parts.texts, parts.format, negative, angle)) {
+  if (!ReadParts(axis, parts, angle)) {
     error = invalid;
     return false;
   }

@@ -13,14 +13,20 @@
 //                                                 letter after (any case, a space
 //                                                 before it allowed) or before
 //   52.65757   -0.1246   +1.5                     signed decimals without a letter:
-//                                                 north or east unless negative
+//   -1.246e-1  8.5E-05                            north or east unless negative,
+//                                                 an exponent allowed
 //
 // Only the last part of an angle may have decimals; whole degrees and minutes are
 // digits. Parts separated by spaces belong to the angle whose letter follows them (or,
 // with the letters before, to the angle of the letter before them), unless the words
 // already make two angles: "52 1E" is 52 north and 1 east. A sign goes only
 // with a decimal and never with a letter. "°" may also be written "º"; "′" may be "'"
-// or "’"; "″" may be '"'.
+// or "’"; "″" may be '"'. The look-alikes of blanks, signs and marks (look_alikes.h)
+// read as what they stand for.
+//
+// The latitude comes first in a pair, unless the letters say otherwise or the caller
+// gives AxisOrder::LongitudeFirst, when the longitude does unless the letters say
+// otherwise.
 //
 // The range rules and messages are the form's own ("to grid ref"): a text in one of
 // the notations gives the number texts of that notation, as the form's fields of it
@@ -47,15 +53,20 @@ namespace gridmere {
 struct AngleParts {
   DisplayFormat format = DisplayFormat::FormatDecimal;
   AngleViews texts;
+  bool present = false;   // the text holds this angle, whether or not it reads
+  bool exponent = false;  // the decimal degrees carry an exponent ("8.5e-05")
 };
 
 // Splits a position text into the parts of its latitude and its longitude. Never
 // fails: what does not read leaves its number texts empty for the checks to refuse.
-void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AngleParts& longitude);
+// The parts are views of text, which must not hold look-alikes (WithoutLookAlikes).
+void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AngleParts& longitude,
+                       AxisOrder order = AxisOrder::LatitudeFirst);
 
 // The checks of the form's "to grid ref" on the parts of a position, in its order: the
-// hemisphere letters ("N"/"S", then "W"/"E"), then the latitude, then the longitude.
-// False with error set, the angles untouched, when one fails.
+// hemisphere letters ("N"/"S", then "W"/"E"), then the latitude, then the longitude;
+// before each angle's letter, that the angle is there at all (LatitudeMissing,
+// LongitudeMissing). False with error set, the angles untouched, when one fails.
 bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longitudeParts,
                         double& latitude, double& longitude, Status& error);
 
@@ -65,7 +76,7 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
 // read straight to the same doubles. False, with error set
 // and the angles untouched, when a check fails.
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
-                       Status& error);
+                       Status& error, AxisOrder order = AxisOrder::LatitudeFirst);
 
 // Reads a text that holds one angle of axis alone (a column of latitudes or of
 // longitudes), in any notation a position's angle takes. False with error set, angle

@@ -5,6 +5,7 @@
 
 #include "codec/entry_chars.h"
 #include "codec/grid_ref.h"
+#include "codec/look_alikes.h"
 #include "codec/number_scan.h"
 
 namespace gridmere {
@@ -25,6 +26,24 @@ constexpr std::string_view kNotMetres =
     "a numeric reference is an easting and a northing in metres";
 
 constexpr std::string_view kNotOneNumber = "an easting or a northing is one number in metres";
+constexpr std::string_view kNegative = "an easting or a northing is never negative";
+
+// A number that may have a minus sign: the sign, and the number without it.
+bool TakeMinus(std::u16string_view& number) {
+  const bool minus = !number.empty() && number.front() == u'-';
+  if (minus) {
+    number.remove_prefix(1);
+  }
+  return minus;
+}
+
+// Whether text starts as a number does: a digit, or a sign or point and then a digit.
+bool StartsAsNumber(std::u16string_view text) {
+  if (!text.empty() && (text.front() == u'-' || text.front() == u'+' || text.front() == u'.')) {
+    text.remove_prefix(1);
+  }
+  return !text.empty() && IsDigit(text.front());
+}
 
 bool IsSeparator(char16_t c) { return IsBlank(c) || c == u','; }
 
@@ -61,14 +80,30 @@ bool ParseNumericReference(std::u16string_view text, GridSquare& square, Status&
                            std::string_view& detail) {
   std::array<std::u16string_view, 2> groups;
   std::size_t count = 0;
-  if (!SplitGroups(text, groups, count) || count != 2 || !IsDecimal(groups[0]) ||
-      !IsDecimal(groups[1])) {
+  if (!SplitGroups(text, groups, count) || count != 2) {
+    return Refuse(error, detail, Status::BadGridReference, kNotMetres);
+  }
+  std::u16string_view eastingText = groups[0];
+  std::u16string_view northingText = groups[1];
+  const bool negativeEasting = TakeMinus(eastingText);
+  const bool negative = TakeMinus(northingText) || negativeEasting;
+  if (!IsDecimal(eastingText) || !IsDecimal(northingText)) {
     return Refuse(error, detail, Status::BadGridReference, kNotMetres);
   }
   double easting = 0.0;
   double northing = 0.0;
-  ScanReal(groups[0], easting);
-  ScanReal(groups[1], northing);
+  ScanReal(eastingText, easting);
+  ScanReal(northingText, northing);
+  // Two small numbers with decimals are far likelier a latitude and longitude than a
+  // point in the sea south-west of the Scillies.
+  const bool decimals = eastingText.find(u'.') != std::u16string_view::npos ||
+                        northingText.find(u'.') != std::u16string_view::npos;
+  if (decimals && easting < 1000.0 && northing < 1000.0) {
+    return Refuse(error, detail, Status::BadGridReference, kLooksLikeLatLong);
+  }
+  if (negative) {
+    return Refuse(error, detail, Status::BadGridReference, kNegative);
+  }
   if (!OnNationalGrid(easting, northing)) {
     return Refuse(error, detail, Status::BadGridReference, kPointOffGrid);
   }
@@ -80,10 +115,12 @@ bool ParseNumericReference(std::u16string_view text, GridSquare& square, Status&
 
 bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& error,
                         std::string_view& detail) {
+  thread_local std::u16string plain;  // its buffer kept from call to call
+  text = WithoutLookAlikes(text, plain);
   while (!text.empty() && IsBlank(text.front())) {
     text.remove_prefix(1);
   }
-  if (!text.empty() && IsDigit(text.front())) {
+  if (StartsAsNumber(text)) {
     return ParseNumericReference(text, square, error, detail);
   }
   // The letters run to the first blank or digit; the form's clean-up must keep all of
@@ -140,16 +177,23 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& er
 
 bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,
                      std::string_view& detail) {
+  thread_local std::u16string plain;  // its buffer kept from call to call
+  text = WithoutLookAlikes(text, plain);
   std::array<std::u16string_view, 2> groups;
   std::size_t count = 0;
   const bool split = SplitGroups(text, groups, count);
   if (split && count == 0) {
     return Refuse(error, detail, missing, {});
   }
-  if (!split || count != 1 || !IsDecimal(groups[0])) {
+  std::u16string_view number = groups[0];
+  const bool negative = TakeMinus(number);
+  if (!split || count != 1 || !IsDecimal(number)) {
     return Refuse(error, detail, Status::BadGridReference, kNotOneNumber);
   }
-  ScanReal(groups[0], metres);
+  if (negative) {
+    return Refuse(error, detail, Status::BadGridReference, kNegative);
+  }
+  ScanReal(number, metres);
   return true;
 }
 

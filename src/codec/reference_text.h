@@ -14,6 +14,8 @@
 //   651409 313177   651409,313177   651409.903 313177.270   461000 1141000
 //       A numeric reference: the full easting and northing in metres (decimals
 //       allowed, seven-digit northings for Orkney and Shetland). It names a point.
+//       Two numbers under 1000 with decimals are refused as the latitude and
+//       longitude they look like, and a negative one as never on the grid.
 //
 // Either must lie on the National Grid (0 <= easting < 700000, 0 <= northing <
 // 1300000). A refusal is one of the form's messages ("Invalid OS grid letters", "Bad
@@ -43,6 +45,10 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& er
 // nothing, else BadGridReference with a fixed text in detail.
 bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,
                      std::string_view& detail);
+
+// The detail of a numeric reference whose easting and northing are both under 1000 m,
+// with decimals: "52.65798 1.71604" is a position, given where a reference belongs.
+inline constexpr std::string_view kLooksLikeLatLong = "looks like a latitude and longitude";
 
 // The detail of a point that lies off the National Grid.
 inline constexpr std::string_view kPointOffGrid = "the position lies outside the National Grid";

@@ -35,8 +35,12 @@ Error ReadText(std::string_view text, Read read) {
 }  // namespace
 
 Error ParsePosition(std::string_view text, LatLong& position) {
+  return ParsePosition(text, AxisOrder::LatitudeFirst, position);
+}
+
+Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position) {
   return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view&) {
-    return ParsePositionText(wide, position.latitude, position.longitude, status);
+    return ParsePositionText(wide, position.latitude, position.longitude, status, order);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "codec/grid_ref.h"
+#include "codec/look_alikes.h"
 #include "codec/position_text.h"
 #include "codec/reference_text.h"
 #include "form/commands.h"
@@ -57,9 +58,10 @@ void FillAxis(const AngleParts& parts, const AxisFields& axis, FormFields& field
 
 void PositionTextToFields(std::u16string_view text, FormFields& fields,
                           DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat) {
+  std::u16string plain;  // the parts are views of it
   AngleParts latitude;
   AngleParts longitude;
-  ReadPositionParts(text, latitude, longitude);
+  ReadPositionParts(WithoutLookAlikes(text, plain), latitude, longitude);
   FillAxis(latitude, kLatitudeFields, fields);
   FillAxis(longitude, kLongitudeFields, fields);
   latitudeFormat = latitude.format;

@@ -412,7 +412,7 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
             "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
   outcome = RunCli({"to-grid", "--json", "52.5N"});
   EXPECT_EQ(outcome.status, kFailed);
-  EXPECT_EQ(outcome.out, "{\"error\": \"Longitude direction must be 'W' or 'E'\"}\n");
+  EXPECT_EQ(outcome.out, "{\"error\": \"Longitude missing\"}\n");
   EXPECT_EQ(outcome.err, "");
   outcome = RunCli({"--json", "to-latlong", "SU 12345 6789"});
   EXPECT_EQ(outcome.status, kFailed);

@@ -33,11 +33,11 @@ constexpr auto kRef = Direction::ToLatLong;
 
 TEST(LineMessages, FirstFailingCheckInTheFormsOrder) {
   const MessageCase cases[] = {
-      {kGrid, "", "Latitude direction must be 'N' or 'S'"},
+      {kGrid, "", "Latitude missing"},
       {kGrid, "5x2X 5x2Q", "Latitude direction must be 'N' or 'S'"},
       {kGrid, "52:30:00 1E", "Latitude direction must be 'N' or 'S'"},
       {kGrid, "1.5E 52.5E", "Latitude direction must be 'N' or 'S'"},
-      {kGrid, "52.5N", "Longitude direction must be 'W' or 'E'"},
+      {kGrid, "52.5N", "Longitude missing"},
       {kGrid, "5x2N 5x2Q", "Longitude direction must be 'W' or 'E'"},
       {kGrid, "5x2N 5x2E", "Invalid latitude entered"},
       {kGrid, "hello 1E", "Invalid latitude entered"},

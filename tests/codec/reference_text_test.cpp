@@ -37,6 +37,10 @@ TEST(ParseReferenceText, ReadsSquaresAndPoints) {
       {u"HY 44900 10900", 344900.0, 1010900.0, 1.0, false},
       {u"651409 313177", 651409.0, 313177.0, 1.0, true},
       {u"651409,313177", 651409.0, 313177.0, 1.0, true},
+      {u"651409\u00a0313177", 651409.0, 313177.0, 1.0, true},
+      {u"999.5 1000", 999.5, 1000.0, 1.0, true},  // not both under 1000 m
+      {u"52 1", 52.0, 1.0, 1.0, true},            // no decimals: metres
+      {u"TG\u202F51409\u200913177", 651409.0, 313177.0, 1.0, false},
       {u" 651409.903 , 313177.270", 651409.903, 313177.270, 1.0, true},
       {u"461000 1141000", 461000.0, 1141000.0, 1.0, true},  // Shetland: seven digits
       {u"0 0", 0.0, 0.0, 1.0, true},
@@ -93,9 +97,16 @@ TEST(ParseReferenceText, RefusesWithTheFormsMessageAndADetail) {
       {u"651409 313177 1",
        "Bad OS grid reference: a numeric reference is an easting and a "
        "northing in metres"},
-      {u"651409 -313177",
-       "Bad OS grid reference: a numeric reference is an easting and a "
-       "northing in metres"},
+      // A numeric reference's own faults: a sign, and the look of a latitude and
+      // longitude given to the wrong command.
+      {u"651409 -313177", "Bad OS grid reference: an easting or a northing is never negative"},
+      {u"-1 0", "Bad OS grid reference: an easting or a northing is never negative"},
+      {u"\u22121 0", "Bad OS grid reference: an easting or a northing is never negative"},
+      {u"+1 0",
+       "Bad OS grid reference: a numeric reference is an easting and a northing in metres"},
+      {u"52.65798 1.71604", "Bad OS grid reference: looks like a latitude and longitude"},
+      {u"51.5007, -0.1246", "Bad OS grid reference: looks like a latitude and longitude"},
+      {u".5 999", "Bad OS grid reference: looks like a latitude and longitude"},
       {u"6e5 3e5",
        "Bad OS grid reference: a numeric reference is an easting and a northing in "
        "metres"},

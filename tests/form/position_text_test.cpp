@@ -167,12 +167,14 @@ TEST(ParsePositionText, RefusesWithTheMessageOfTheFault) {
     const char16_t* text;
     Status error;
   } cases[] = {
-      {u"", Status::LatitudeDirection},
+      {u"", Status::LatitudeMissing},
+      {u" , ", Status::LatitudeMissing},
       {u"52:30:00 1E", Status::LatitudeDirection},  // sexagesimal needs a letter
       {u"5x2X 5x2Q", Status::LatitudeDirection},
       {u"1.5E 52.5E", Status::LatitudeDirection},
       {u"52.5Q 1E", Status::LatitudeDirection},
-      {u"52.5N", Status::LongitudeDirection},
+      {u"52.5N", Status::LongitudeMissing},
+      {u"5x2X", Status::LatitudeDirection},  // the latitude's own fault first
       {u"52.5N 1.5Q", Status::LongitudeDirection},
       {u"hello 1E", Status::InvalidLatitude},
       {u"nanN infE", Status::InvalidLatitude},
@@ -186,6 +188,14 @@ TEST(ParsePositionText, RefusesWithTheMessageOfTheFault) {
       {u"52.5N 180:00E", Status::InvalidLongitude},
       {u"52.5 -180.5", Status::InvalidLongitude},
       {u"52.5N 1€", Status::InvalidLongitude},
+      // An exponent only in a signed decimal, in range, and not after a letter.
+      {u"8.5e-05N 1E", Status::InvalidLatitude},
+      {u"52.5N 1e5", Status::InvalidLongitude},
+      {u"9.1e1 1", Status::InvalidLatitude},
+      {u"1e2 1", Status::InvalidLatitude},
+      {u"52.5 1e400", Status::InvalidLongitude},
+      {u"52.5 1e+", Status::InvalidLongitude},
+      {u"52.5 1e12345", Status::InvalidLongitude},
   };
   for (const auto& c : cases) {
     double latitude = 7.0;
@@ -202,6 +212,9 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
   const char16_t* const texts[] = {
       u"51:30:02.52N 0:07:28.56W", u"51°30′02.52″N 0°07′28.56″W",    u"51 30 02.52 N 0 07 28.56 W",
       u"N51 30 02.52 W0 07 28.56", u"0°07'28.56\"W, 51°30'02.52\"N",
+      // The look-alikes pasted from web pages and word processors.
+      u"51˚30′02.52”N 0˚07′28.56”W", u"51°30'02.52''N 0°07'28.56''W",
+      u"51°30’02.52’’N\u00a00°07’28.56’’W", u"51\u202F30\u200902.52\u00a0N 0 07 28.56 W",
   };
   for (const char16_t* text : texts) {
     double latitude = 0.0;
@@ -222,6 +235,51 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
 // Position texts are read without the fields (the commonest ones at once); the answer,
 // refusals included, is the form's reading of the fields they fill, to the bit, sign of
 // zero and digits beyond a double's precision too.
+// Signs written as dashes or the minus sign, exponents as programs print numbers, and
+// the longitude first on request read to the very doubles of the plain text.
+TEST(ParsePositionText, OtherWritingsOfSignedDecimalsReadAsThePlainOnes) {
+  const struct {
+    const char16_t* text;
+    const char16_t* plain;
+    AxisOrder order = AxisOrder::LatitudeFirst;
+  } cases[] = {
+      {u"51.5007 \u22120.1246", u"51.5007 -0.1246"},
+      {u"51.5007,\u20130.1246", u"51.5007,-0.1246"},
+      {u"\u201251.5007 \uFF0D0.1246", u"-51.5007 -0.1246"},
+      {u"51.5007 -1.246e-1", u"51.5007 -0.1246"},
+      {u"5.15007E1, -1.246E-1", u"51.5007, -0.1246"},
+      {u"51.5007 -8.557759017149017e-05", u"51.5007 -0.00008557759017149017"},
+      {u"51.5007 \u22128.557759017149017e-05", u"51.5007 -0.00008557759017149017"},
+      {u"5e1 0e0", u"50 0"},
+      {u"-0.1246 51.5007", u"51.5007 -0.1246", AxisOrder::LongitudeFirst},
+      {u"-1.246e-1, 51.5007", u"51.5007 -0.1246", AxisOrder::LongitudeFirst},
+      {u"51.5007N 0.1246W", u"51.5007 -0.1246", AxisOrder::LongitudeFirst},  // letters decide
+      {u"0.1246W 51.5007N", u"51.5007 -0.1246", AxisOrder::LongitudeFirst},
+      {u"0 07 28.56 W 51 30 02.52 N", u"51 30 02.52 N 0 07 28.56 W", AxisOrder::LongitudeFirst},
+  };
+  for (const auto& c : cases) {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double plainLatitude = 0.0;
+    double plainLongitude = 0.0;
+    Status error{};
+    ASSERT_TRUE(ParsePositionText(c.text, latitude, longitude, error, c.order)) << Narrow(c.text);
+    ASSERT_TRUE(ParsePositionText(c.plain, plainLatitude, plainLongitude, error)) << Narrow(c.plain);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(latitude), std::bit_cast<std::uint64_t>(plainLatitude))
+        << Narrow(c.text);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(longitude), std::bit_cast<std::uint64_t>(plainLongitude))
+        << Narrow(c.text);
+  }
+  // Read column by column too.
+  double angle = 0.0;
+  Status error{};
+  std::string_view detail;
+  ASSERT_TRUE(ParseAngleText(u"\u22121.246e-1", Axis::Longitude, angle, error, detail));
+  EXPECT_EQ(angle, -0.1246);
+  EXPECT_FALSE(ParseAngleText(u"1.246e-1W", Axis::Longitude, angle, error, detail));
+  EXPECT_EQ(error, Status::InvalidLongitude);
+}
+
 TEST(ParsePositionText, CommonTextsReadAsTheirFieldsRead) {
   const char16_t* const texts[] = {
       u"52.65757 -0.1246",
@@ -275,7 +333,11 @@ TEST(ParsePositionText, CommonTextsReadAsTheirFieldsRead) {
     Status error{};
     ASSERT_EQ(ParsePositionText(text, latitude, longitude, error), fieldsRead) << Narrow(text);
     if (!fieldsRead) {
-      EXPECT_EQ(error, fieldError) << Narrow(text);
+      // A missing angle is named so; the form's fields can only say its letter is missing.
+      const Status expected = fieldError == Status::LongitudeDirection && error == Status::LongitudeMissing
+                                  ? Status::LongitudeMissing
+                                  : fieldError;
+      EXPECT_EQ(error, expected) << Narrow(text);
       EXPECT_EQ(latitude, 7.0) << Narrow(text);
       continue;
     }
