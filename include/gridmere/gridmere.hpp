@@ -114,6 +114,12 @@ GRIDMERE_API Error AppendRoundedGridRef(EastNorth grid, std::string& out);
 // as sixty carries, so the text reads back in its own notation.
 GRIDMERE_API void AppendAngle(double angle, Axis axis, DisplayFormat format, std::string& out);
 
+// As above with decimals (0 to 17) in the notation's last part, the seconds, minutes
+// or degrees, in place of its own 3, 7 or 10: "52:39:28.71600N" for 5. Decimals out of
+// that range give the notation's own.
+GRIDMERE_API void AppendAngle(double angle, Axis axis, DisplayFormat format, int decimals,
+                              std::string& out);
+
 // The latitude then the longitude, as AppendAngle writes them, a space between.
 GRIDMERE_API void AppendPosition(LatLong position, DisplayFormat format, std::string& out);
 

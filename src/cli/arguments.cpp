@@ -16,6 +16,9 @@ constexpr int kExitUsage = 2;
 // The datum of the latitude and longitude typed or printed.
 enum class DatumChoice { Wgs84, Osgb36 };
 
+// The notation of a to-latlong result.
+enum class NotationChoice { Dms, Dm, Dec, Signed };
+
 // The arguments as CLI11 is to see them, last first. A word that starts with '-' and
 // then a digit or a point is a negative number, a position: CLI11 would take "-.1" for
 // an option, so it gets a leading blank, which the position's reader skips.
@@ -61,6 +64,29 @@ std::string UnknownSubcommand(const CLI::App& app, const std::vector<std::string
   return {};
 }
 
+// What each subcommand's --help says after its own options: the options of the whole
+// program, which go before or after it, the exit statuses and an example.
+std::string SubcommandFooter(const CLI::App& app, bool toGrid) {
+  std::string footer = "\nGlobal options (before or after the subcommand):\n";
+  const CLI::Formatter formatter;
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_name() != "--help") {
+      footer += formatter.make_option(option, false);
+    }
+  }
+  footer +=
+      "\nExit status:\n"
+      "  0  every position converted\n"
+      "  1  a position was refused, or the input or output failed\n"
+      "  2  a usage error\n"
+      "\nExample:\n";
+  footer += toGrid ? "  gridmere-cli to-grid 52:39:27.253N 1:43:4.518E\n"
+                     "  TG 51409 13177\n"
+                   : "  gridmere-cli to-latlong --format dec TG 51409 13177\n"
+                     "  52.6579766021N 1.7160384187E\n";
+  return footer;
+}
+
 // The fault of a --csv invocation, or null when it has none.
 const char* CsvFault(const Invocation& invocation) {
   const CsvColumns& columns = invocation.columns;
@@ -91,7 +117,7 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   CLI::App app{
       "Converts between latitude/longitude and Ordnance Survey National Grid references.\n"
       "With no position on the command line, reads one position a line from standard\n"
-      "input and writes one line for each.",
+      "input (or --input) and writes one line for each.",
       "gridmere-cli"};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("gridmere-cli ") + GRIDMERE_VERSION);
@@ -99,42 +125,73 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   ConversionSettings& settings = invocation.settings;
   DatumChoice datum = DatumChoice::Wgs84;
   Transform transform = Transform::Helmert;
+  NotationChoice notation = NotationChoice::Dms;
   app.add_option("--datum", datum,
-                 "Datum of the latitude and longitude typed or printed (default wgs84)")
+                 "Datum of the latitude and longitude read or written (default wgs84)")
       ->transform(CLI::CheckedTransformer(std::map<std::string, DatumChoice>{
-          {"wgs84", DatumChoice::Wgs84}, {"osgb36", DatumChoice::Osgb36}}));
-  app.add_option("--format", settings.style.format,
-                 "Notation of the latitude and longitude printed by to-latlong (default dms)")
-      ->transform(CLI::CheckedTransformer(
-          std::map<std::string, DisplayFormat>{{"dms", DisplayFormat::FormatDegMinSec},
-                                               {"dm", DisplayFormat::FormatDegMin},
-                                               {"dec", DisplayFormat::FormatDecimal}}));
-  app.add_option("--transform", transform,
-                 "From WGS84 by the Helmert set, or from ETRS89 by OSTN15 (default helmert); "
-                 "ignored with --datum osgb36")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, Transform>{
-          {"helmert", Transform::Helmert}, {"ostn15", Transform::Ostn15}}));
+          {"wgs84", DatumChoice::Wgs84}, {"osgb36", DatumChoice::Osgb36}}))
+      ->option_text("wgs84|osgb36");
+  CLI::Option* transformOption =
+      app.add_option("--transform", transform,
+                     "From WGS84 by the Helmert set, or from ETRS89 by OSTN15 (default helmert)")
+          ->transform(CLI::CheckedTransformer(std::map<std::string, Transform>{
+              {"helmert", Transform::Helmert}, {"ostn15", Transform::Ostn15}}))
+          ->option_text("helmert|ostn15");
+  CLI::Option* orderOption =
+      app.add_option("--order", settings.order,
+                     "Which angle comes first in a pair without letters, read (to-grid) or "
+                     "written (to-latlong): latlon or lonlat (default latlon)")
+          ->transform(CLI::CheckedTransformer(std::map<std::string, AxisOrder>{
+              {"latlon", AxisOrder::LatitudeFirst}, {"lonlat", AxisOrder::LongitudeFirst}}))
+          ->option_text("latlon|lonlat");
   app.add_flag("--json", settings.style.json, "One JSON object a line");
-  app.add_option("--jobs", invocation.jobs, "Threads converting standard input (default 1)")
-      ->check(CLI::Range(1U, 256U));
-  app.add_option("--digits", settings.style.digits,
-                 "to-grid: a short reference of N digits in all, each half truncated to the "
-                 "south-west corner of its square (2, 4, 6, 8 or 10)")
-      ->check(CLI::IsMember({2, 4, 6, 8, 10}));
+  app.add_option("-i,--input", invocation.input,
+                 "Read the lines (or CSV rows) from FILE; - for standard input")
+      ->option_text("FILE");
+  app.add_option("-o,--output", invocation.output,
+                 "Write to FILE, put in place only when complete; - for standard output")
+      ->option_text("FILE");
+  app.add_option("--jobs", invocation.jobs, "Threads converting a batch (default 1)")
+      ->check(CLI::Range(1U, 256U))
+      ->option_text("N");
+
+  CLI::Option* digitsOption =
+      app.add_option("--digits", settings.style.digits,
+                     "to-grid: a short reference of N digits in all, each half truncated to the "
+                     "south-west corner of its square (2, 4, 6, 8 or 10)")
+          ->check(CLI::IsMember({2, 4, 6, 8, 10}))
+          ->option_text("N");
+  CLI::Option* formatOption =
+      app.add_option("--format", notation,
+                     "to-latlong: notation written: dms, dm, dec, or signed (decimal degrees "
+                     "with a sign and no letter) (default dms)")
+          ->transform(CLI::CheckedTransformer(std::map<std::string, NotationChoice>{
+              {"dms", NotationChoice::Dms},
+              {"dm", NotationChoice::Dm},
+              {"dec", NotationChoice::Dec},
+              {"signed", NotationChoice::Signed}}))
+          ->option_text("dms|dm|dec|signed");
+  CLI::Option* decimalsOption =
+      app.add_option("--decimals", settings.style.decimals,
+                     "to-latlong: decimals of the last part written, the seconds, minutes or "
+                     "degrees (default 3, 7 or 10)")
+          ->check(CLI::Range(0, 15))
+          ->option_text("N");
   bool centre = false;
   bool corner = false;
   CLI::Option* centreFlag = app.add_flag(
       "--centre", centre,
       "to-latlong: the centre of the square a reference names, also of a ten-figure one "
       "(the default for references of 0 to 8 digits)");
-  app.add_flag("--corner", corner,
-               "to-latlong: the south-west corner of the square a reference names (the "
-               "default for ten-figure references)")
-      ->excludes(centreFlag);
+  CLI::Option* cornerFlag =
+      app.add_flag("--corner", corner,
+                   "to-latlong: the south-west corner of the square a reference names (the "
+                   "default for ten-figure references)")
+          ->excludes(centreFlag);
 
   CsvColumns& columns = invocation.columns;
   CLI::Option* csvFlag = app.add_flag(
-      "--csv", invocation.csv, "Read CSV rows from standard input and write them with new columns");
+      "--csv", invocation.csv, "Read CSV rows (standard input or --input) and write them with new columns");
   CLI::Option* latColumn = app.add_option("--lat", columns.latitude,
                                           "--csv to-grid: the latitude column (name or number)");
   CLI::Option* lonColumn = app.add_option("--lon", columns.longitude,
@@ -145,8 +202,18 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       "--easting", columns.easting, "--csv to-latlong: the easting column, with --northing");
   CLI::Option* northingColumn = app.add_option(
       "--northing", columns.northing, "--csv to-latlong: the northing column, with --easting");
+  std::string delimiter = ",";
+  CLI::Option* delimiterOption =
+      app.add_option("--delimiter", delimiter,
+                     "--csv: the character between fields: , ; | or tab (default ,)")
+          ->check(CLI::IsMember({",", ";", "|", "tab", "\t"}))
+          ->option_text("CHAR");
   for (CLI::Option* column : {latColumn, lonColumn, refColumn, eastingColumn, northingColumn}) {
-    column->needs(csvFlag);
+    column->option_text("COL");
+  }
+  for (CLI::Option* option :
+       {latColumn, lonColumn, refColumn, eastingColumn, northingColumn, delimiterOption}) {
+    option->needs(csvFlag);
   }
   refColumn->excludes(eastingColumn)->excludes(northingColumn);
   eastingColumn->needs(northingColumn);
@@ -160,6 +227,10 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       "to-latlong", "Grid reference to latitude and longitude: REF, e.g. TG 51409 13177");
   toLatLong->add_option("reference", invocation.words, "REF");
   toLatLong->fallthrough();
+  for (CLI::App* subcommand : {toGrid, toLatLong}) {
+    const bool grid = subcommand == toGrid;
+    subcommand->footer([&app, grid] { return SubcommandFooter(app, grid); });
+  }
 
   ArgumentsOutcome outcome;
   std::vector<std::string> reversed = ForParser(arguments);
@@ -192,12 +263,44 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   settings.transform = datum == DatumChoice::Osgb36 ? Transform::None : transform;
   settings.direction = toGrid->parsed() ? Direction::ToGridRef : Direction::ToLatLong;
   settings.point = centre ? SquarePoint::Centre : corner ? SquarePoint::Corner : SquarePoint::Named;
-  if (invocation.csv) {
-    if (const char* fault = CsvFault(invocation)) {
-      outcome.error = std::string("error: ") + fault + "\n";
-      outcome.exitCode = kExitUsage;
-      return outcome;
+  settings.style.format = notation == NotationChoice::Dm    ? DisplayFormat::FormatDegMin
+                          : notation == NotationChoice::Dms ? DisplayFormat::FormatDegMinSec
+                                                            : DisplayFormat::FormatDecimal;
+  settings.style.signedDegrees = notation == NotationChoice::Signed;
+  columns.delimiter = delimiter == "tab" || delimiter == "\t" ? '\t' : delimiter.front();
+
+  // An option that would change nothing is a mistake about what the run does.
+  std::string fault;
+  const auto idle = [&](const CLI::Option* option, const std::string& where) {
+    if (fault.empty() && option->count() > 0) {
+      fault = option->get_name() + " does nothing with " + where;
     }
+  };
+  if (toGrid->parsed()) {
+    for (const CLI::Option* option : {formatOption, decimalsOption, centreFlag, cornerFlag}) {
+      idle(option, "to-grid");
+    }
+    if (invocation.csv) {
+      idle(orderOption, "--csv to-grid, whose columns are named");
+    }
+  } else {
+    idle(digitsOption, "to-latlong");
+  }
+  if (datum == DatumChoice::Osgb36) {
+    idle(transformOption, "--datum osgb36, whose positions are not transformed");
+  }
+  if (fault.empty() && !invocation.input.empty() && !invocation.words.empty()) {
+    fault = "--input reads its positions from a file, not from the command line";
+  }
+  if (fault.empty() && invocation.csv) {
+    if (const char* csvFault = CsvFault(invocation)) {
+      fault = csvFault;
+    }
+  }
+  if (!fault.empty()) {
+    outcome.error = "error: " + fault + "\n";
+    outcome.exitCode = kExitUsage;
+    return outcome;
   }
   outcome.run = true;
   return outcome;

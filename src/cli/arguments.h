@@ -17,6 +17,8 @@ struct Invocation {
   bool csv = false;
   CsvColumns columns;              // with csv
   std::vector<std::string> words;  // the position or reference given, if any
+  std::string input;               // the file to read, "" or "-" for standard input
+  std::string output;              // the file to write, "" or "-" for standard output
 };
 
 // How reading the arguments ended: go on with the invocation, or end at once with

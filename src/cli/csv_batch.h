@@ -11,8 +11,10 @@
 
 namespace gridmere {
 
-// The input columns, each a header name or a 1-based column number.
+// The input columns, each a header name (matched ignoring case and the spaces around
+// it) or a 1-based column number, and the character between fields.
 struct CsvColumns {
+  char delimiter = ',';
   std::string latitude;   // to-grid
   std::string longitude;  // to-grid
   std::string reference;  // to-latlong: a reference in one column...

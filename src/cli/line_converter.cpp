@@ -8,7 +8,7 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
   }
   if (settings_.direction == Direction::ToGridRef) {
     LatLong position;
-    Error error = ParsePosition(line, position);
+    Error error = ParsePosition(line, settings_.order, position);
     if (!error.ok()) {
       refusal = Refusal(std::move(error));
       return false;
@@ -18,7 +18,7 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
   GridSquare square;
   Error error = ParseGridRef(line, square);
   if (!error.ok()) {
-    refusal = Refusal(std::move(error));
+    refusal = ReferenceRefusal(std::move(error));
     return false;
   }
   return ConvertSquare(square, refusal);
@@ -76,7 +76,7 @@ bool LineConverter::Convert(std::string_view line, std::string& out, Refusal& re
 
 bool LineConverter::ConvertBatchLine(std::string_view line, std::string& out) {
   if (IsBlankLine(line)) {
-    out.push_back('\n');
+    out += settings_.style.json ? "{}\n" : "\n";  // in JSON Lines, still one value a line
     return true;
   }
   Refusal refusal;

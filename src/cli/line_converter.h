@@ -30,7 +30,7 @@ class LineConverter {
   bool Convert(std::string_view line, std::string& out, Refusal& refusal);
 
   // As Convert, but a refusal is appended to out as its error line, and a blank line
-  // gives a blank line.
+  // gives a blank line ("{}" in JSON).
   bool ConvertBatchLine(std::string_view line, std::string& out);
 
   const ConversionSettings& settings() const { return settings_; }

@@ -1,8 +1,11 @@
 // gridmere-cli: converts between WGS84 (or OSGB36, or ETRS89) latitude/longitude and
 // Ordnance Survey National Grid references from a shell, one position from the
 // arguments or one per line of standard input, through the library's value API.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -12,6 +15,7 @@
 #include "cli/batch_runner.h"
 #include "cli/csv_batch.h"
 #include "cli/line_converter.h"
+#include "cli/output_file.h"
 #include "cli/stream_io.h"
 
 namespace {
@@ -26,9 +30,58 @@ void Report(const std::string& message) {
   gridmere::WriteAll(STDERR_FILENO, "error: " + message + "\n", ignored);
 }
 
+// Where a run reads and writes, and the names its messages give them.
+struct Streams {
+  int input = STDIN_FILENO;
+  int output = STDOUT_FILENO;
+  std::string inputName = "standard input";
+  std::string outputName = "standard output";
+};
+
+// How a run ended: its exit status, and whether all its output was written, so that
+// an output file may be put in place.
+struct Ending {
+  int exitCode = 0;
+  bool complete = true;
+};
+
+// Reports the failures of the input and output of a batch; true when there were none.
+bool ReportStreams(const gridmere::BatchOutcome& outcome, const Streams& streams) {
+  if (outcome.readError != 0) {
+    Report("cannot read " + streams.inputName + ": " + std::strerror(outcome.readError));
+  }
+  // A reader that has gone away (a closed pipe) has what it wanted: end quietly.
+  if (outcome.writeError != 0 && outcome.writeError != EPIPE) {
+    Report("cannot write " + streams.outputName + ": " + std::strerror(outcome.writeError));
+  }
+  return outcome.readError == 0 && outcome.writeError == 0;
+}
+
+// Whether word names a file rather than a position or reference: an existing file, a
+// path, or a name with an extension ("points.txt").
+bool NamesAFile(const std::string& word) {
+  struct stat status {};
+  if (stat(word.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    return true;
+  }
+  const std::size_t dot = word.rfind('.');
+  if (word.find('/') != std::string::npos || dot == std::string::npos || dot == 0 ||
+      word.size() - dot < 3) {
+    return false;
+  }
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t i = dot + 1; i < word.size(); ++i) {
+    if (!letter(word[i]) && !(i > dot + 1 && word[i] >= '0' && word[i] <= '9')) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // One position from the words of the command line, joined by spaces. A CR that ends
 // a word (from a script written on Windows) is dropped, as at the end of an input line.
-int ConvertArguments(const std::vector<std::string>& words, const ConversionSettings& settings) {
+Ending ConvertArguments(const std::vector<std::string>& words, const ConversionSettings& settings,
+                        const Streams& streams) {
   std::string line;
   for (const std::string& word : words) {
     if (!line.empty()) {
@@ -43,54 +96,56 @@ int ConvertArguments(const std::vector<std::string>& words, const ConversionSett
   std::string out;
   gridmere::Refusal refusal;
   const bool converted = converter.Convert(line, out, refusal);
+  if (!converted && words.size() == 1 && NamesAFile(words.front())) {
+    const bool toGrid = settings.direction == gridmere::Direction::ToGridRef;
+    Report("'" + words.front() + "' is no " + (toGrid ? "position" : "grid reference") +
+           ": to convert the lines of a file, use --input " + words.front());
+    return Ending{kExitUsage, false};
+  }
   if (!converted) {
     gridmere::AppendRefusal(refusal, settings.style, out);
   }
   // A refusal goes to standard error, except in JSON, where every answer is an object
-  // on standard output.
-  const int fd = converted || settings.style.json ? STDOUT_FILENO : STDERR_FILENO;
+  // on the output.
+  const int fd = converted || settings.style.json ? streams.output : STDERR_FILENO;
   int writeError = 0;
   if (!gridmere::WriteAll(fd, out, writeError) && writeError != EPIPE) {
-    Report(std::string("cannot write the output: ") + std::strerror(writeError));
+    Report("cannot write " + streams.outputName + ": " + std::strerror(writeError));
   }
-  return converted && writeError == 0 ? 0 : kExitFailed;
+  return Ending{converted && writeError == 0 ? 0 : kExitFailed, writeError == 0};
 }
 
-int ConvertStandardInput(const ConversionSettings& settings, unsigned jobs) {
+Ending ConvertLines(const ConversionSettings& settings, unsigned jobs, const Streams& streams) {
   const gridmere::BatchOutcome outcome =
-      gridmere::RunBatch(STDIN_FILENO, STDOUT_FILENO, settings, jobs);
-  if (outcome.readError != 0) {
-    Report(std::string("cannot read standard input: ") + std::strerror(outcome.readError));
-  }
-  // A reader that has gone away (a closed pipe) has what it wanted: end quietly.
-  if (outcome.writeError != 0 && outcome.writeError != EPIPE) {
-    Report(std::string("cannot write standard output: ") + std::strerror(outcome.writeError));
-  }
-  const bool ok = outcome.failedLines == 0 && outcome.readError == 0 && outcome.writeError == 0;
-  return ok ? 0 : kExitFailed;
+      gridmere::RunBatch(streams.input, streams.output, settings, jobs);
+  const bool complete = ReportStreams(outcome, streams);
+  return Ending{complete && outcome.failedLines == 0 ? 0 : kExitFailed, complete};
 }
 
-int ConvertCsv(const ConversionSettings& settings, const gridmere::CsvColumns& columns,
-               unsigned jobs) {
+Ending ConvertCsv(const ConversionSettings& settings, const gridmere::CsvColumns& columns,
+                  unsigned jobs, const Streams& streams) {
   const gridmere::CsvOutcome outcome =
-      gridmere::RunCsv(STDIN_FILENO, STDOUT_FILENO, settings, columns, jobs);
-  const gridmere::BatchOutcome& batch = outcome.batch;
+      gridmere::RunCsv(streams.input, streams.output, settings, columns, jobs);
   if (!outcome.fault.empty()) {
     Report(outcome.fault);
   }
-  if (batch.readError != 0) {
-    Report(std::string("cannot read standard input: ") + std::strerror(batch.readError));
-  }
-  if (batch.writeError != 0 && batch.writeError != EPIPE) {
-    Report(std::string("cannot write standard output: ") + std::strerror(batch.writeError));
-  }
   if (outcome.usageFault) {
-    return kExitUsage;
+    return Ending{kExitUsage, false};
   }
-  const bool ok = batch.failedLines == 0 && batch.readError == 0 && batch.writeError == 0 &&
-                  outcome.fault.empty();
-  return ok ? 0 : kExitFailed;
+  const bool complete = ReportStreams(outcome.batch, streams);
+  const bool ok = complete && outcome.batch.failedLines == 0 && outcome.fault.empty();
+  return Ending{ok ? 0 : kExitFailed, complete};
 }
+
+// Closes the input file it holds.
+struct InputFile {
+  int fd = -1;
+  ~InputFile() {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+};
 
 int Run(int argc, char** argv) {
   // A closed output shows up as EPIPE from write instead of ending the process.
@@ -105,13 +160,38 @@ int Run(int argc, char** argv) {
   if (!outcome.run) {
     return outcome.exitCode;
   }
-  if (invocation.csv) {
-    return ConvertCsv(invocation.settings, invocation.columns, invocation.jobs);
+
+  Streams streams;
+  InputFile input;
+  if (!invocation.input.empty() && invocation.input != "-") {
+    input.fd = open(invocation.input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input.fd < 0) {
+      Report("cannot read " + invocation.input + ": " + std::strerror(errno));
+      return kExitFailed;
+    }
+    streams.input = input.fd;
+    streams.inputName = invocation.input;
   }
-  if (!invocation.words.empty()) {
-    return ConvertArguments(invocation.words, invocation.settings);
+  gridmere::OutputFile output;
+  const bool toFile = !invocation.output.empty() && invocation.output != "-";
+  if (toFile) {
+    if (!output.Open(invocation.output)) {
+      Report(output.error());
+      return kExitFailed;
+    }
+    streams.output = output.fd();
+    streams.outputName = invocation.output;
   }
-  return ConvertStandardInput(invocation.settings, invocation.jobs);
+
+  const Ending ending =
+      invocation.csv ? ConvertCsv(invocation.settings, invocation.columns, invocation.jobs, streams)
+      : !invocation.words.empty() ? ConvertArguments(invocation.words, invocation.settings, streams)
+                                  : ConvertLines(invocation.settings, invocation.jobs, streams);
+  if (toFile && ending.complete && !output.Keep()) {
+    Report(output.error());
+    return kExitFailed;
+  }
+  return ending.exitCode;
 }
 
 }  // namespace

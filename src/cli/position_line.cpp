@@ -1,5 +1,6 @@
 #include "cli/position_line.h"
 
+#include "codec/reference_text.h"
 #include "codec/utf8_text.h"
 
 namespace gridmere {
@@ -36,6 +37,13 @@ bool CheckLineText(std::string_view line, Refusal& refusal) {
     return false;
   }
   return true;
+}
+
+Refusal ReferenceRefusal(Error error) {
+  if (error.detail == kLooksLikeLatLong) {
+    error.detail += ": use to-grid";
+  }
+  return Refusal(std::move(error));
 }
 
 std::string RefusalText(const Refusal& refusal) {

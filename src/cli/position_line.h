@@ -29,6 +29,10 @@ struct Refusal {
   std::variant<Error, TextFault> reason;
 };
 
+// The refusal of a reference that failed to read: its error, with the way out when the
+// text was a latitude and longitude ("...: use to-grid").
+Refusal ReferenceRefusal(Error error);
+
 // The message of refusal, in UTF-8: "MESSAGE" or "MESSAGE: DETAIL".
 std::string RefusalText(const Refusal& refusal);
 

@@ -15,6 +15,8 @@ struct OutputStyle {
   bool json = false;
   DisplayFormat format = DisplayFormat::FormatDegMinSec;  // of a to-latlong result
   int digits = 0;  // of a to-grid result: 2 to 10 for a short reference, 0 for the form's
+  bool signedDegrees = false;  // instead of format: decimal degrees, a sign and no letter
+  int decimals = -1;           // of the notation's last part; -1 for its own
 
   bool operator==(const OutputStyle&) const = default;
 };
@@ -31,6 +33,8 @@ struct ConversionSettings {
   OutputStyle style;
   // to-latlong: which point of the square a reference names is converted.
   SquarePoint point = SquarePoint::Named;
+  // Which angle comes first in a pair read without letters, and in a position written.
+  AxisOrder order = AxisOrder::LatitudeFirst;
 
   bool operator==(const ConversionSettings&) const = default;
 };

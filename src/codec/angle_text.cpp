@@ -151,15 +151,38 @@ bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negat
 
 namespace {
 
-// True when value printed with "%.<decimals>f" is the text sixty. Only a value just
-// below sixty can print so: the rest is decided without printing it.
-bool PrintsAs(double value, int decimals, std::u16string_view sixty) {
-  if (!(value >= 59.99)) {
+// A fixed-point text: whole, then with decimals a point and that many digit.
+std::u16string FixedText(std::u16string_view whole, int decimals, char16_t digit) {
+  std::u16string text(whole);
+  if (decimals > 0) {
+    text.push_back(u'.');
+    text.append(static_cast<std::size_t>(decimals), digit);
+  }
+  return text;
+}
+
+// True when text is sixty with decimals zeros: "60.000" for three.
+bool IsSixty(std::u16string_view text, int decimals) {
+  if (!text.starts_with(u"60")) {
+    return false;
+  }
+  text.remove_prefix(2);
+  if (decimals == 0) {
+    return text.empty();
+  }
+  return text.size() == static_cast<std::size_t>(decimals) + 1 && text.front() == u'.' &&
+         text.find_first_not_of(u'0', 1) == std::u16string_view::npos;
+}
+
+// True when value printed with "%.<decimals>f" is sixty. Only a value just below sixty
+// can print so: the rest is decided without printing it.
+bool PrintsAsSixty(double value, int decimals) {
+  if (!(value >= 59.5)) {
     return false;
   }
   std::u16string text;
   FormatFixed(value, decimals, text);
-  return text == sixty;
+  return IsSixty(text, decimals);
 }
 
 // Which texts of an axis a write sets; the hemisphere is always set.
@@ -169,9 +192,8 @@ struct ShownTexts {
   bool decimal;    // decimal degrees
 };
 
-void ShowTexts(Axis axis, const AngleTexts& texts, double angle, ShownTexts shown) {
-  constexpr std::u16string_view kSixtySeconds = u"60.000";
-  constexpr std::u16string_view kSixtyMinutes = u"60.0000000";
+void ShowTexts(Axis axis, const AngleTexts& texts, double angle, ShownTexts shown,
+               PartDecimals decimals) {
   const AxisRules& rules = RulesFor(axis);
   if (shown.degMinSec || shown.degMin) {
     const DegMinSec dms = SplitDegMinSec(angle);
@@ -184,22 +206,22 @@ void ShowTexts(Axis axis, const AngleTexts& texts, double angle, ShownTexts show
     // A text that is not written still decides the carries below, as if it were.
     bool secondsSixty = false;
     if (shown.degMinSec) {
-      FormatFixed(dms.seconds, 3, seconds);
+      FormatFixed(dms.seconds, decimals.seconds, seconds);
       // The seconds remainder can come out a rounding error below zero when the angle
       // lies on a whole minute; the texts carry no sign.
       if (!seconds.empty() && seconds.front() == u'-') {
         seconds.erase(0, 1);
       }
-      secondsSixty = seconds == kSixtySeconds;
+      secondsSixty = IsSixty(seconds, decimals.seconds);
     } else {
-      secondsSixty = PrintsAs(dms.seconds, 3, kSixtySeconds);
+      secondsSixty = PrintsAsSixty(dms.seconds, decimals.seconds);
     }
     bool minutesSixty = false;
     if (shown.degMin) {
-      FormatFixed(dmin.minutes, 7, decimalMinutes);
-      minutesSixty = decimalMinutes == kSixtyMinutes;
+      FormatFixed(dmin.minutes, decimals.minutes, decimalMinutes);
+      minutesSixty = IsSixty(decimalMinutes, decimals.minutes);
     } else {
-      minutesSixty = PrintsAs(dmin.minutes, 7, kSixtyMinutes);
+      minutesSixty = PrintsAsSixty(dmin.minutes, decimals.minutes);
     }
     // A remainder printed as sixty would not read back: carry it into the minutes,
     // and a full sixty minutes into the degrees, shared by both formats.
@@ -219,23 +241,23 @@ void ShowTexts(Axis axis, const AngleTexts& texts, double angle, ShownTexts show
     }
     if (shown.degMinSec) {
       if (clamped) {
-        seconds = u"59.999";
+        seconds = FixedText(u"59", decimals.seconds, u'9');
       } else if (secondsSixty || degreeCarry) {
-        seconds = u"0.000";
+        seconds = FixedText(u"0", decimals.seconds, u'0');
       }
       FormatZeroPadded(minutes, 2, texts.wholeMinutes);
     }
     if (shown.degMin) {
       if (clamped) {
-        decimalMinutes = u"59.9999999";
+        decimalMinutes = FixedText(u"59", decimals.minutes, u'9');
       } else if (degreeCarry) {
-        decimalMinutes = u"0.0000000";
+        decimalMinutes = FixedText(u"0", decimals.minutes, u'0');
       }
     }
     FormatZeroPadded(degrees, rules.degreeWidth, texts.wholeDegrees);
   }
   if (shown.decimal) {
-    FormatFixed(std::fabs(angle), 10, texts.decimalDegrees);
+    FormatFixed(std::fabs(angle), decimals.degrees, texts.decimalDegrees);
   }
   texts.hemisphere = angle < 0.0 ? rules.negative : rules.positive;
 }
@@ -243,14 +265,16 @@ void ShowTexts(Axis axis, const AngleTexts& texts, double angle, ShownTexts show
 }  // namespace
 
 void ShowAngle(Axis axis, const AngleTexts& texts, double angle) {
-  ShowTexts(axis, texts, angle, ShownTexts{true, true, true});
+  ShowTexts(axis, texts, angle, ShownTexts{true, true, true}, PartDecimals{});
 }
 
-void ShowAngle(Axis axis, const AngleTexts& texts, double angle, DisplayFormat format) {
+void ShowAngle(Axis axis, const AngleTexts& texts, double angle, DisplayFormat format,
+               PartDecimals decimals) {
   ShowTexts(
       axis, texts, angle,
       ShownTexts{format == DisplayFormat::FormatDegMinSec, format == DisplayFormat::FormatDegMin,
-                 format == DisplayFormat::FormatDecimal});
+                 format == DisplayFormat::FormatDecimal},
+      decimals);
 }
 
 namespace {

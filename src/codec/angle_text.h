@@ -93,9 +93,19 @@ bool ParseSignedDecimalDegrees(Axis axis, std::u16string_view digits, bool negat
 // refuse, the texts stay just below.
 void ShowAngle(Axis axis, const AngleTexts& texts, double angle);
 
+// The decimals of the last part of each notation: the form's 3 for seconds, 7 for
+// decimal minutes and 10 for decimal degrees, unless a caller asks for others.
+struct PartDecimals {
+  int seconds = 3;
+  int minutes = 7;
+  int degrees = 10;
+};
+
 // As ShowAngle, but writes only the texts that format shows and the hemisphere, each as
-// ShowAngle writes it; the other texts keep what they held.
-void ShowAngle(Axis axis, const AngleTexts& texts, double angle, DisplayFormat format);
+// ShowAngle writes it (the last part with its decimals from decimals, 0 to 17); the
+// other texts keep what they held.
+void ShowAngle(Axis axis, const AngleTexts& texts, double angle, DisplayFormat format,
+               PartDecimals decimals = {});
 
 // Appends the texts of format as one notation, joined by ':' and followed by the
 // hemisphere, the seconds and decimal minutes zero-filled to two digits before the

@@ -104,6 +104,14 @@ Error AppendRoundedGridRef(EastNorth grid, std::string& out) {
 }
 
 void AppendAngle(double angle, Axis axis, DisplayFormat format, std::string& out) {
+  AppendAngle(angle, axis, format, -1, out);
+}
+
+void AppendAngle(double angle, Axis axis, DisplayFormat format, int decimals, std::string& out) {
+  PartDecimals parts;
+  if (decimals >= 0 && decimals <= 17) {
+    parts = PartDecimals{decimals, decimals, decimals};
+  }
   thread_local std::u16string wholeDegrees;
   thread_local std::u16string wholeMinutes;
   thread_local std::u16string seconds;
@@ -113,7 +121,7 @@ void AppendAngle(double angle, Axis axis, DisplayFormat format, std::string& out
   thread_local std::u16string text;
   const AngleTexts texts{wholeDegrees,   wholeMinutes,   seconds,
                          decimalMinutes, decimalDegrees, hemisphere};
-  ShowAngle(axis, texts, angle, format);
+  ShowAngle(axis, texts, angle, format, parts);
   text.clear();
   AppendAngleText(AngleViews::Of(texts), format, text);
   AppendUtf8(text, out);

@@ -2,10 +2,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <span>
@@ -167,6 +169,56 @@ TEST(CliEndToEnd, ConvertsOnePositionInEveryNotation) {
   ExpectOutcomes(cases);
 }
 
+// What is pasted from web pages and word processors, and what programs print, reads
+// as the plain notation; the longitude first on request.
+TEST(CliEndToEnd, ReadsTheNotationsPeoplePasteAndProgramsPrint) {
+  const PositionCase cases[] = {
+      {{"to-grid", "51.5007 \u22120.1246"}, "TQ 30270 79641\n"},  // MINUS SIGN
+      {{"to-grid", "51.5007 \u20130.1246"}, "TQ 30270 79641\n"},  // EN DASH
+      {{"to-grid", "51.5007", "-1.246e-1"}, "TQ 30270 79641\n"},
+      {{"to-grid", "51.5007", "-1.246E-01"}, "TQ 30270 79641\n"},
+      {{"to-grid", "51.47787", "-8.557759017149017e-05"}, "TQ 38981 77331\n"},
+      {{"to-grid", "51.5007\u00a0-0.1246"}, "TQ 30270 79641\n"},  // NO-BREAK SPACE
+      {{"to-grid", "51\u202F30\u200902.52\u00a0N 0 07 28.56 W"}, "TQ 30270 79641\n"},
+      {{"to-grid", "51°30′02.52”N 0°07′28.56”W"}, "TQ 30270 79641\n"},
+      {{"to-grid", "51°30'02.52''N 0°07'28.56''W"}, "TQ 30270 79641\n"},
+      {{"to-grid", "51˚30′02.52″N 0˚07′28.56″W"}, "TQ 30270 79641\n"},
+      {{"to-latlong", "TG\u00a051409\u202F13177"}, "52:39:28.716N 001:42:57.738E\n"},
+      {{"--order", "lonlat", "to-grid", "-0.1246", "51.5007"}, "TQ 30270 79641\n"},
+      {{"--order", "lonlat", "to-grid", "51.5007N", "0.1246W"}, "TQ 30270 79641\n"},
+      {{"to-grid", "51.5007", "-1.246e-1W"}, nullptr},  // an exponent goes without a letter
+  };
+  ExpectOutcomes(cases);
+}
+
+// The notation written, its decimals and its order are the user's to choose.
+TEST(CliEndToEnd, WritesTheNotationDecimalsAndOrderAskedFor) {
+  const PositionCase cases[] = {
+      {{"--format", "signed", "to-latlong", "TQ 30270 79641"}, "51.5007025189 -0.1245985157\n"},
+      {{"--format", "signed", "--order", "lonlat", "to-latlong", "TQ 30270 79641"},
+       "-0.1245985157 51.5007025189\n"},
+      {{"--order", "lonlat", "to-latlong", "TQ 30270 79641"}, "000:07:28.555W 51:30:02.529N\n"},
+      {{"--format", "signed", "--decimals", "5", "to-latlong", "TQ 30270 79641"},
+       "51.50070 -0.12460\n"},
+      {{"--decimals", "1", "to-latlong", "TQ 30270 79641"}, "51:30:02.5N 000:07:28.6W\n"},
+      {{"--decimals", "0", "to-latlong", "TQ 30270 79641"}, "51:30:03N 000:07:29W\n"},
+      {{"--decimals", "0", "--format", "dm", "to-latlong", "TQ 30270 79641"},
+       "51:30N 000:07W\n"},
+      {{"--decimals", "2", "--format", "dec", "to-latlong", "TQ 30270 79641"},
+       "51.50N 0.12W\n"},
+      // A remainder that would print as sixty carries at every number of decimals.
+      {{"--datum", "osgb36", "to-latlong", "TQ 29510 81448"}, "51:30:59.784N 000:07:59.781W\n"},
+      {{"--decimals", "0", "--datum", "osgb36", "to-latlong", "TQ 29510 81448"},
+       "51:31:00N 000:08:00W\n"},
+      {{"--decimals", "0", "--datum", "osgb36", "--format", "dm", "to-latlong", "TQ 29510 81448"},
+       "51:31N 000:08W\n"},
+  };
+  ExpectOutcomes(cases);
+  const Outcome json = RunCli({"--json", "--format", "signed", "to-latlong", "TQ 30270 79641"});
+  EXPECT_NE(json.out.find("\"text\": \"51.5007025189 -0.1245985157\""), std::string::npos)
+      << json.out;
+}
+
 TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
   // TP01 of the Ordnance Survey's OSTN15 test points: E 91492.146, N 11318.804.
   const char* const tp01[] = {"to-grid", "49.92226393730N", "6.29977752014W"};
@@ -177,9 +229,8 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
        nullptr},
       {{"--transform", "ostn15", "--format", "dec", "to-latlong", "HP 40000 00000"},
        "60.6812399693N 1.2696286046W\n"},
-      // OSGB36 needs no transformation, whichever is asked for.
-      {{"--datum", "osgb36", "--transform", "ostn15", "to-grid", "52:39:27.253N", "1:43:4.518E"},
-       "TG 51410 13177\n"},
+      // OSGB36 needs no transformation.
+      {{"--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"}, "TG 51410 13177\n"},
   };
   ExpectOutcomes(cases);
 
@@ -206,8 +257,8 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
             "{\"latitude\": 49.92226561987741, \"longitude\": -6.299779704922085, "
             "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"49.9222656199N 6.2997797049W\", \"transform\": \"ostn15\"}\n");
-  const Outcome none = RunCli({"--json", "--datum", "osgb36", "--transform", "ostn15", "to-grid",
-                               "52:39:27.253N", "1:43:4.518E"});
+  const Outcome none =
+      RunCli({"--json", "--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"});
   EXPECT_NE(none.out.find(", \"transform\": \"none\"}\n"), std::string::npos) << none.out;
   const Outcome refused = RunCli({"--json", "--transform", "ostn15", "to-grid", "61.5N", "1W"});
   EXPECT_EQ(refused.out, "{\"error\": \"Position outside OSTN15 area\"}\n");
@@ -276,6 +327,16 @@ TEST(CliEndToEnd, ARefusedReferenceSaysWhatIsWrong) {
       {{"to-latlong", "651409"},
        "error: Bad OS grid reference: a numeric reference is an easting and a northing in "
        "metres\n"},
+      // A position given to the wrong command, and a sign no reference has.
+      {{"to-latlong", "52.65798", "1.71604"},
+       "error: Bad OS grid reference: looks like a latitude and longitude: use to-grid\n"},
+      {{"to-latlong", "51.5007,", "-0.1246"},
+       "error: Bad OS grid reference: looks like a latitude and longitude: use to-grid\n"},
+      {{"to-latlong", "-1", "0"},
+       "error: Bad OS grid reference: an easting or a northing is never negative\n"},
+      // What is missing is named so.
+      {{"to-grid", ""}, "error: Latitude missing\n"},
+      {{"to-grid", "51.5N"}, "error: Longitude missing\n"},
   };
   for (const auto& c : cases) {
     const Outcome outcome = RunCli(c.args);
@@ -432,6 +493,9 @@ TEST(CliEndToEnd, UsageErrorsPrintUsageAndExitTwo) {
       {"--jobs", "many", "to-grid"},
       {"to-grid", "--bogus", "52N", "1E"},
       {"--transform", "proj", "to-grid", "52N", "1E"},
+      {"--format", "signed", "--decimals", "16", "to-latlong", "TQ"},
+      {"--order", "latlong", "to-grid", "52N", "1E"},
+      {"--delimiter", ";", "to-grid", "52N", "1E"},  // without --csv
   };
   for (const std::vector<std::string>& args : misuses) {
     const Outcome outcome = RunCli(args);
@@ -447,6 +511,46 @@ TEST(CliEndToEnd, UsageErrorsPrintUsageAndExitTwo) {
   const Outcome version = RunCli({"--version"});
   EXPECT_EQ(version.status, kOk);
   EXPECT_EQ(version.out.rfind("gridmere-cli ", 0), 0u) << version.out;
+  // Options that would change nothing for the command, and a file given as a position:
+  // each named.
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } idle[] = {
+      {{"--digits", "6", "to-latlong", "TQ"}, "error: --digits does nothing with to-latlong\n"},
+      {{"--centre", "to-grid", "52N", "1E"}, "error: --centre does nothing with to-grid\n"},
+      {{"to-grid", "--corner", "52N", "1E"}, "error: --corner does nothing with to-grid\n"},
+      {{"--format", "dec", "to-grid", "52N", "1E"}, "error: --format does nothing with to-grid\n"},
+      {{"--decimals", "2", "to-grid", "52N", "1E"},
+       "error: --decimals does nothing with to-grid\n"},
+      {{"--transform", "ostn15", "--datum", "osgb36", "to-grid", "52N", "1E"},
+       "error: --transform does nothing with --datum osgb36, whose positions are not "
+       "transformed\n"},
+      {{"--csv", "--order", "lonlat", "--lat", "1", "--lon", "2", "to-grid"},
+       "error: --order does nothing with --csv to-grid, whose columns are named\n"},
+      {{"--input", "in.txt", "to-grid", "52N", "1E"},
+       "error: --input reads its positions from a file, not from the command line\n"},
+      {{"to-grid", "points.txt"},
+       "error: 'points.txt' is no position: to convert the lines of a file, use --input "
+       "points.txt\n"},
+      {{"to-latlong", "refs.csv"},
+       "error: 'refs.csv' is no grid reference: to convert the lines of a file, use --input "
+       "refs.csv\n"},
+  };
+  for (const auto& c : idle) {
+    const Outcome outcome = RunCli(c.args);
+    EXPECT_EQ(outcome.status, kUsage) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+  // Each subcommand's help lists the global options, the exit statuses and an example.
+  for (const char* subcommand : {"to-grid", "to-latlong"}) {
+    const Outcome subcommandHelp = RunCli({subcommand, "--help"});
+    EXPECT_EQ(subcommandHelp.status, kOk);
+    for (const char* part : {"--digits N", "--format dms|dm|dec|signed", "--input FILE",
+                             "Exit status:", "  2  a usage error", "Example:\n  gridmere-cli "}) {
+      EXPECT_NE(subcommandHelp.out.find(part), std::string::npos) << subcommand << " " << part;
+    }
+  }
   for (const std::vector<std::string>& args : {std::vector<std::string>{"to-north", "TG"},
                                                {"--datum", "osgb36", "to-north"},
                                                {"--json", "--jobs=2", "to-north", "TG 1 2"}}) {
@@ -480,19 +584,96 @@ TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
   EXPECT_EQ(text.err, "");
 
   const Outcome json =
-      RunCli({"to-latlong", "--json", "--format", "dec"}, "TG 51409 13177\nTI 1 1\nTG 1 2 3\n");
+      RunCli({"to-latlong", "--json", "--format", "dec"}, "TG 51409 13177\nTI 1 1\n\nTG 1 2 3\n");
   EXPECT_EQ(json.status, kFailed);
   EXPECT_EQ(json.out,
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
             "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"52.6579766021N 1.7160384187E\", \"transform\": \"helmert\"}\n"
             "{\"error\": \"Invalid OS grid letters\"}\n"
+            "{}\n"  // a blank line: still one JSON value a line
             "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\"}\n");
 
   const Outcome good =
       RunCli({"--jobs", "3", "--corner", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");
   EXPECT_EQ(good.status, kOk);
   EXPECT_EQ(good.out, "52:39:28.716N 001:42:57.738E\n49:46:00.506N 007:33:25.775W\n");
+}
+
+// A directory of its own for a test's files, removed with them.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    char pattern[] = "/tmp/gridmere-cli-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempDirectory() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view text) {
+  const File file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  std::fwrite(text.data(), 1, text.size(), file.get());
+}
+
+std::string ReadFile(const std::string& path) {
+  const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  return file ? ContentsOf(file.get()) : std::string("(none)");
+}
+
+// --input and --output name files ("-" standard input and output); the output file is
+// put in place only when complete, keeping the mode of the file it replaces.
+TEST(CliEndToEnd, ReadsAndWritesNamedFiles) {
+  const TempDirectory directory;
+  const std::string in = directory / "in.txt";
+  const std::string out = directory / "out.txt";
+  WriteFile(in, "51.5007 -0.1246\n52.6579766021N 1.7160384187E\n");
+  Outcome outcome = RunCli({"to-grid", "--input", in, "--output", out});
+  EXPECT_EQ(outcome.status, kOk) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(ReadFile(out), "TQ 30270 79641\nTG 51409 13177\n");
+
+  chmod(out.c_str(), 0640);
+  outcome = RunCli({"to-grid", "-i", "-", "-o", out}, "51.5 -0.1\n");
+  EXPECT_EQ(outcome.status, kOk);
+  EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
+  struct stat status {};
+  stat(out.c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+  // A run that fails to read leaves the file there as it was, and nothing beside it.
+  outcome = RunCli({"to-grid", "-i", directory / "", "-o", out});
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_NE(outcome.err.find("cannot read"), std::string::npos) << outcome.err;
+  outcome = RunCli({"to-grid", "-i", directory / "missing.txt", "-o", out});
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_EQ(outcome.err, "error: cannot read " + (directory / "missing.txt") +
+                             ": No such file or directory\n");
+  EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
+  outcome = RunCli({"--csv", "--ref", "nope", "to-latlong", "-o", out}, "ref\nTG 1 2\n");
+  EXPECT_EQ(outcome.status, kUsage);
+  EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
+  EXPECT_EQ(std::system(("test $(ls -A '" + (directory / "") + "' | wc -l) -eq 2").c_str()), 0);
+
+  // Refused lines still make a whole output; CSV and one position go to files too.
+  outcome = RunCli({"to-grid", "-i", in, "-o", "-"}, "");
+  EXPECT_EQ(outcome.out, "TQ 30270 79641\nTG 51409 13177\n");
+  WriteFile(in, "ref\nTG 51409 13177\nTI\n");
+  outcome = RunCli({"--csv", "--ref", "ref", "-i", in, "-o", out, "to-latlong"});
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_EQ(ReadFile(out),
+            "ref,latitude,longitude,easting,northing,error\r\n"
+            "TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"
+            "TI,,,,,Invalid OS grid letters\r\n");
+  outcome = RunCli({"to-latlong", "-o", out, "TG 51409 13177"});
+  EXPECT_EQ(ReadFile(out), "52:39:28.716N 001:42:57.738E\n");
+  outcome = RunCli({"to-latlong", "-o", directory / "none/out.txt", "TG 51409 13177"});
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_EQ(outcome.err, "error: cannot write " + (directory / "none/out.txt") +
+                             ": No such file or directory\n");
 }
 
 TEST(CliEndToEnd, JobsKeepTheOrderOfALargeBatch) {
