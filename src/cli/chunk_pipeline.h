@@ -27,12 +27,20 @@ struct TextSpan {
   std::size_t size;
 };
 
+// Why a row of CSV could not be read whole.
+enum class RowFault : unsigned char {
+  None,
+  TooLong,       // longer than the longest row kept: its fields are dropped
+  EndsInQuotes,  // the input ended inside one of its quoted fields
+};
+
 // A row of CSV. (A chunk of lines has no records: its worker cuts its text.)
 struct Record {
   TextSpan text;           // its line as read, or all its fields' bytes
   std::size_t firstField;  // its first entry in Chunk::fields
   std::size_t fieldCount;  // how many fields it has
   bool asWritten;          // text is its line as read, which is how it is written
+  RowFault fault = RowFault::None;
 };
 
 // Records of input and, once converted, their output.

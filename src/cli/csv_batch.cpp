@@ -23,6 +23,7 @@ constexpr std::size_t kReadSize = 64 * std::size_t{1024};
 // caught within this much of it.
 constexpr std::size_t kParseSlice = 4096;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kEndsInQuotes = "the CSV input ends inside a quoted field";
 
 // Whether field begins or ends with a space, which a field written unquoted would lose
 // to many readers.
@@ -30,25 +31,34 @@ bool HasEdgeSpace(std::string_view field) {
   return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 
-// Where the reader stands in the RFC 4180 grammar.
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Where the reader stands in a row.
 enum class CsvState {
   RowNotBegun,         // at the start of a row: line breaks here are skipped
-  FieldNotBegun,       // after a comma
+  FieldNotBegun,       // after a delimiter
   InField,             // inside an unquoted field
   InQuotedField,       // inside a quoted field
   QuoteInQuotedField,  // after a quote inside a quoted field: its end, or half of ""
 };
 
-// The rows of a file descriptor as chunks of records, read by the RFC 4180 state
-// machine below, strictly: a quote inside an unquoted field, or anything but a comma or
-// a line break after a closing quote, is a fault, and so is a quoted field still open
-// at the end. Spaces belong to their field; empty lines are skipped; a CR, an LF or a
-// CRLF ends a row. A line that starts a row and holds no quote and no CR but the one
-// before its LF is split at its commas in one go, as the state machine would split it.
+// The rows of a file descriptor as chunks of records, read as spreadsheets and
+// Python's csv module read them: a field that starts with a quote is quoted (a doubled
+// quote stands for one, and delimiters and line breaks are its own), a quote anywhere
+// else is a character of its field, and so is text after a closing quote. Spaces
+// belong to their field; empty lines are skipped; a CR, an LF or a CRLF ends a row. A
+// row longer than kMaxCsvRowBytes is handed on empty with its fault, and reading goes
+// on at the line after its first; a quoted field still open at the end of the input
+// ends its row, handed on with its fault. A line that starts a row and holds no quote
+// and no CR but the one before its LF is split at its delimiters in one go, as the
+// state machine would split it.
 class CsvSource {
  public:
-  CsvSource(int fd, CsvParsing parsing)
-      : fd_(fd), splitPlainRows_(parsing == CsvParsing::SplitPlainRows), buffer_(kReadSize) {}
+  CsvSource(int fd, char delimiter, CsvParsing parsing)
+      : fd_(fd),
+        delimiter_(delimiter),
+        splitPlainRows_(parsing == CsvParsing::SplitPlainRows),
+        buffer_(kReadSize) {}
 
   CsvSource(const CsvSource&) = delete;
   CsvSource& operator=(const CsvSource&) = delete;
@@ -77,6 +87,7 @@ class CsvSource {
 
   int error() const { return error_; }
   const std::string& fault() const { return fault_; }
+  bool byteOrderMark() const { return byteOrderMark_; }
 
  private:
   bool Readable() const {
@@ -87,28 +98,33 @@ class CsvSource {
   void Read() {
     begin_ = end_ = 0;
     std::size_t count = 0;
-    if (!ReadSome(fd_, buffer_.data(), buffer_.size(), count, error_) || count == 0) {
+    if (!ReadSome(fd_, buffer_.data(), kReadSize, count, error_) || count == 0) {
       ended_ = true;
       return;
     }
     end_ = count;
     if (firstRead_ && std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
       begin_ = kByteOrderMark.size();
+      byteOrderMark_ = true;
     }
     firstRead_ = false;
   }
 
-  // The bytes of the row in progress: its fields and the comma after each field ended,
-  // so that a row of commas alone is bounded as well.
+  // The bytes of the row in progress: its fields and the delimiter after each field
+  // ended, so that a row of delimiters alone is bounded as well.
   std::size_t PendingBytes() const { return rowText_.size() + rowFields_.size(); }
 
   // The rest of the line at begin_, or of it as much as a slice holds. A slice never
   // takes the row in progress more than one byte past its limit, so that a longer row
   // is caught at that byte wherever the slices fall.
   void Parse() {
+    const char* const start = buffer_.data() + begin_;
+    if (skipping_) {
+      SkipLine(start);
+      return;
+    }
     const std::size_t size =
         std::min({kParseSlice, end_ - begin_, kMaxCsvRowBytes + 1 - PendingBytes()});
-    const char* const start = buffer_.data() + begin_;
     const void* const lineFeed = std::memchr(start, '\n', size);
     const std::size_t length =
         lineFeed == nullptr
@@ -116,34 +132,33 @@ class CsvSource {
             : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start) + 1;
     begin_ += length;
     if (lineFeed != nullptr && SplitPlainRow(std::string_view(start, length - 1))) {
-      offset_ += length;
       return;
     }
-    const std::size_t parsed = ParseBytes(std::string_view(start, length));
-    offset_ += parsed;
-    if (parsed != length) {
-      Fail(std::string("the CSV input is not well-formed near byte ") + std::to_string(offset_));
-    } else if (PendingBytes() > kMaxCsvRowBytes) {
-      Fail("a CSV row is longer than " + std::to_string(kMaxCsvRowBytes) + " bytes");
+    ParseBytes(std::string_view(start, length));
+    if (PendingBytes() > kMaxCsvRowBytes) {
+      DropLongRow();
     }
   }
 
-  // Runs the state machine over bytes; returns how many it took, fewer than all of them
-  // at a fault (the byte at fault not taken).
-  std::size_t ParseBytes(std::string_view bytes) {
+  // Runs the state machine over bytes, keeping the raw bytes of a row still open at
+  // their end.
+  void ParseBytes(std::string_view bytes) {
+    std::size_t rowStart = 0;  // where in bytes the row open at their end began
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const char c = bytes[i];
-      const bool lineBreak = c == '\r' || c == '\n';
       switch (state_) {
         case CsvState::RowNotBegun:
+          if (IsLineBreak(c)) {
+            break;
+          }
+          rowStart = i;
+          [[fallthrough]];
         case CsvState::FieldNotBegun:
-          if (c == ',') {
+          if (c == delimiter_) {
             EndField();
-          } else if (lineBreak) {
-            if (state_ == CsvState::FieldNotBegun) {
-              EndField();
-              EndRow();
-            }
+          } else if (IsLineBreak(c)) {
+            EndField();
+            EndRow(RowFault::None);
           } else if (c == '"') {
             state_ = CsvState::InQuotedField;
           } else {
@@ -152,16 +167,13 @@ class CsvSource {
           }
           break;
         case CsvState::InField:
-          if (c == '"') {
-            return i;
-          }
-          if (c == ',') {
+          if (c == delimiter_) {
             EndField();
-          } else if (lineBreak) {
+          } else if (IsLineBreak(c)) {
             EndField();
-            EndRow();
+            EndRow(RowFault::None);
           } else {
-            rowText_.push_back(c);
+            rowText_.push_back(c);  // a quote here too: it is a character of the field
           }
           break;
         case CsvState::InQuotedField:
@@ -175,24 +187,64 @@ class CsvSource {
           if (c == '"') {  // a doubled quote stands for one
             rowText_.push_back(c);
             state_ = CsvState::InQuotedField;
-          } else if (c == ',') {
+          } else if (c == delimiter_) {
             EndField();
-          } else if (lineBreak) {
+          } else if (IsLineBreak(c)) {
             EndField();
-            EndRow();
-          } else {
-            return i;
+            EndRow(RowFault::None);
+          } else {  // text after the closing quote goes on the field
+            rowText_.push_back(c);
+            state_ = CsvState::InField;
           }
           break;
       }
     }
-    return bytes.size();
+    if (state_ != CsvState::RowNotBegun) {
+      rowRaw_.append(bytes.substr(rowStart));
+    }
   }
 
-  // Takes line (without its LF) as a row split at its commas, which is how the state
-  // machine reads it when a row starts there and it is not empty and holds no quote and
-  // no CR but a last one; false, taking nothing, for any other line. The row keeps the
-  // line as read, its commas included.
+  // Hands on the row in progress, too long to keep, without its fields, and reads again
+  // from the line after its first one, or skips the rest of that line when the row
+  // has not left it.
+  void DropLongRow() {
+    const std::string_view raw = rowRaw_;
+    const std::size_t lineEnd = raw.find_first_of("\r\n");
+    std::string replay;
+    if (lineEnd == std::string_view::npos) {
+      skipping_ = true;
+    } else {
+      std::size_t next = lineEnd + 1;
+      if (raw[lineEnd] == '\r' && next < raw.size() && raw[next] == '\n') {
+        ++next;
+      }
+      replay.assign(raw.substr(next));
+    }
+    rowText_.clear();
+    rowFields_.clear();
+    fieldBegin_ = 0;
+    EndRow(RowFault::TooLong);
+    if (!replay.empty()) {
+      replay.append(buffer_.data() + begin_, end_ - begin_);
+      end_ = replay.size();
+      begin_ = 0;
+      buffer_.assign(replay.begin(), replay.end());
+      buffer_.resize(std::max(buffer_.size(), kReadSize));
+    }
+  }
+
+  // Skips the bytes at start up to the end of their line, which ends the skipping.
+  void SkipLine(const char* start) {
+    const std::string_view rest(start, end_ - begin_);
+    const std::size_t lineEnd = rest.find_first_of("\r\n");
+    skipping_ = lineEnd == std::string_view::npos;
+    begin_ += skipping_ ? rest.size() : lineEnd + 1;
+  }
+
+  // Takes line (without its LF) as a row split at its delimiters, which is how the
+  // state machine reads it when a row starts there and it is not empty and holds no
+  // quote and no CR but a last one; false, taking nothing, for any other line. The
+  // row keeps the line as read, its delimiters included.
   bool SplitPlainRow(std::string_view line) {
     if (!splitPlainRows_ || state_ != CsvState::RowNotBegun) {
       return false;
@@ -209,14 +261,14 @@ class CsvSource {
     chunk.text += line;
     Record row{{offset, line.size()}, chunk.fields.size(), 0, true};
     for (std::size_t from = 0;;) {
-      const std::size_t comma = std::min(line.find(',', from), line.size());
-      row.asWritten = row.asWritten && !HasEdgeSpace(line.substr(from, comma - from));
-      chunk.fields.push_back(TextSpan{offset + from, comma - from});
+      const std::size_t delimiter = std::min(line.find(delimiter_, from), line.size());
+      row.asWritten = row.asWritten && !HasEdgeSpace(line.substr(from, delimiter - from));
+      chunk.fields.push_back(TextSpan{offset + from, delimiter - from});
       ++row.fieldCount;
-      if (comma == line.size()) {
+      if (delimiter == line.size()) {
         break;
       }
-      from = comma + 1;
+      from = delimiter + 1;
     }
     chunk.records.push_back(row);
     return true;
@@ -232,19 +284,15 @@ class CsvSource {
       case CsvState::RowNotBegun:
         break;
       case CsvState::InQuotedField:
-        fault_ = "the CSV input ends inside a quoted field";
+        fault_ = kEndsInQuotes;
+        EndField();
+        EndRow(RowFault::EndsInQuotes);
         break;
       default:  // the last row without its line break
         EndField();
-        EndRow();
+        EndRow(RowFault::None);
         break;
     }
-  }
-
-  void Fail(std::string why) {
-    fault_ = std::move(why);
-    ended_ = finished_ = true;
-    begin_ = end_ = 0;
   }
 
   // The field whose bytes rowText_ holds since the last one ended.
@@ -255,47 +303,51 @@ class CsvSource {
     state_ = CsvState::FieldNotBegun;
   }
 
-  void EndRow() {
+  void EndRow(RowFault fault) {
     Chunk& chunk = *target_;
     const std::size_t offset = chunk.text.size();
-    chunk.records.push_back(
-        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false});
+    chunk.records.push_back(Record{
+        {offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false, fault});
     for (const TextSpan& field : rowFields_) {
       chunk.fields.push_back(TextSpan{offset + field.offset, field.size});
     }
     chunk.text += rowText_;
     rowText_.clear();
     rowFields_.clear();
+    rowRaw_.clear();
     fieldBegin_ = 0;
     state_ = CsvState::RowNotBegun;
   }
 
   int fd_;
+  char delimiter_;
   bool splitPlainRows_;
   CsvState state_ = CsvState::RowNotBegun;
   std::vector<char> buffer_;
-  std::size_t begin_ = 0;   // first byte not yet parsed
-  std::size_t end_ = 0;     // end of the bytes read
-  std::size_t offset_ = 0;  // bytes parsed since the start
+  std::size_t begin_ = 0;  // first byte not yet parsed
+  std::size_t end_ = 0;    // end of the bytes read
   bool firstRead_ = true;
-  bool ended_ = false;     // nothing more to read
-  bool finished_ = false;  // nothing more to parse
+  bool byteOrderMark_ = false;  // the input began with one
+  bool ended_ = false;          // nothing more to read
+  bool finished_ = false;       // nothing more to parse
+  bool skipping_ = false;       // skipping the rest of a line too long to keep
   int error_ = 0;
   std::string fault_;
   std::string rowText_;         // the row being read: its fields' bytes one after another
   std::size_t fieldBegin_ = 0;  // where the field being read begins in rowText_
   std::vector<TextSpan> rowFields_;
+  std::string rowRaw_;       // the row being read as its bytes came, to read them again
   Chunk* target_ = nullptr;  // where finished rows go
 };
 
-// A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds a
-// comma, a quote or a line break, or has an edge space.
-void AppendCsvField(std::string_view field, std::string& out) {
+// A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds the
+// delimiter, a quote or a line break, or has an edge space.
+void AppendCsvField(std::string_view field, char delimiter, std::string& out) {
   // One pass over the field; find_first_of would search the four characters at each.
   bool quote = HasEdgeSpace(field);
   for (std::size_t i = 0; i < field.size() && !quote; ++i) {
     const char c = field[i];
-    quote = c == ',' || c == '"' || c == '\r' || c == '\n';
+    quote = c == delimiter || c == '"' || IsLineBreak(c);
   }
   if (!quote) {
     out += field;
@@ -311,14 +363,36 @@ void AppendCsvField(std::string_view field, std::string& out) {
   out.push_back('"');
 }
 
-// What every worker converts with: the settings and the columns found in the header.
+// What every worker converts with: the settings, the delimiter, the header's width
+// and the columns found in it.
 struct CsvConfig {
   ConversionSettings settings;
+  char delimiter = ',';
+  std::size_t width = 0;           // the header's fields
   std::size_t first = kNoColumn;   // latitude, reference or easting
   std::size_t second = kNoColumn;  // longitude or northing; kNoColumn for a reference
 };
 
-// Converts the rows of chunks, one worker a thread.
+// The message of a row that could not be read whole, or of one whose fields do not
+// match the header's.
+std::string RowFaultText(const Record& record, std::size_t width) {
+  switch (record.fault) {
+    case RowFault::TooLong:
+      return "a CSV row is longer than " + std::to_string(kMaxCsvRowBytes) + " bytes";
+    case RowFault::EndsInQuotes:
+      return kEndsInQuotes;
+    case RowFault::None:
+      break;
+  }
+  const auto fields = [](std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " field" : " fields");
+  };
+  return "row has " + fields(record.fieldCount) + ", the header " + std::to_string(width);
+}
+
+// Converts the rows of chunks, one worker a thread. Every row comes out with the
+// header's width of fields, padded with empty ones when short, then the new columns,
+// then any fields beyond the header's.
 class CsvWorker {
  public:
   explicit CsvWorker(const CsvConfig& config) : config_(config), converter_(config.settings) {}
@@ -327,36 +401,46 @@ class CsvWorker {
     chunk.output.clear();
     chunk.failedRecords = 0;
     const std::string_view text = chunk.text;
+    const char delimiter = config_.delimiter;
+    const std::size_t width = config_.width;
     for (const Record& record : chunk.records) {
       const auto field = [&](std::size_t column) {
         const TextSpan& span = chunk.fields[record.firstField + column];
         return text.substr(span.offset, span.size);
       };
-      if (record.asWritten) {
-        chunk.output.append(text.substr(record.text.offset, record.text.size)).push_back(',');
+      const std::size_t count = record.fieldCount;
+      if (record.asWritten && count == width) {
+        chunk.output.append(text.substr(record.text.offset, record.text.size)).push_back(delimiter);
       } else {
-        for (std::size_t i = 0; i < record.fieldCount; ++i) {
-          AppendCsvField(field(i), chunk.output);
-          chunk.output.push_back(',');
+        for (std::size_t i = 0; i < width; ++i) {
+          if (i < count) {
+            AppendCsvField(field(i), delimiter, chunk.output);
+          }
+          chunk.output.push_back(delimiter);
         }
       }
       if (!ConvertRow(record, field, chunk.output)) {
         ++chunk.failedRecords;
+      }
+      for (std::size_t i = width; i < count; ++i) {
+        chunk.output.push_back(delimiter);
+        AppendCsvField(field(i), delimiter, chunk.output);
       }
       chunk.output += "\r\n";
     }
   }
 
  private:
+  // The new columns of a row and its error, without a delimiter after them.
   template <typename Field>
   bool ConvertRow(const Record& record, const Field& field, std::string& out) {
     const bool toGrid = config_.settings.direction == Direction::ToGridRef;
     const std::size_t emptyColumns = toGrid ? 3 : 4;
-    const std::size_t needed =
-        std::max(config_.first, config_.second == kNoColumn ? 0 : config_.second);
-    if (needed >= record.fieldCount) {
-      out.append(emptyColumns, ',');
-      AppendCsvField("Row has no field in column " + std::to_string(needed + 1), out);
+    // A row read in part, or not matching the header, may have its values in other
+    // columns than the header says: it is not converted.
+    if (record.fault != RowFault::None || record.fieldCount != config_.width) {
+      out.append(emptyColumns, config_.delimiter);
+      AppendCsvField(RowFaultText(record, config_.width), config_.delimiter, out);
       return false;
     }
     // Each column is read as one value of its own: nothing joins two to read them.
@@ -364,24 +448,28 @@ class CsvWorker {
     if (!ReadColumns(field(config_.first),
                      config_.second == kNoColumn ? std::string_view() : field(config_.second),
                      refusal)) {
-      out.append(emptyColumns, ',');
-      AppendCsvField(RefusalText(refusal), out);
+      out.append(emptyColumns, config_.delimiter);
+      AppendCsvField(RefusalText(refusal), config_.delimiter, out);
       return false;
     }
     const ConversionResult& result = converter_.result();
+    const ConversionSettings& settings = config_.settings;
     if (toGrid) {
       out += result.reference;
     } else {
-      const DisplayFormat format = config_.settings.style.format;
-      AppendAngle(result.position.latitude, Axis::Latitude, format, out);
-      out.push_back(',');
-      AppendAngle(result.position.longitude, Axis::Longitude, format, out);
+      const bool latitudeFirst = settings.order == AxisOrder::LatitudeFirst;
+      const LatLong position = result.position;
+      AppendStyledAngle(latitudeFirst ? position.latitude : position.longitude,
+                        latitudeFirst ? Axis::Latitude : Axis::Longitude, settings.style, out);
+      out.push_back(config_.delimiter);
+      AppendStyledAngle(latitudeFirst ? position.longitude : position.latitude,
+                        latitudeFirst ? Axis::Longitude : Axis::Latitude, settings.style, out);
     }
-    out.push_back(',');
+    out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.easting, out);
-    out.push_back(',');
+    out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.northing, out);
-    out.push_back(',');  // and an empty error
+    out.push_back(config_.delimiter);  // and an empty error
     return true;
   }
 
@@ -407,6 +495,8 @@ class CsvWorker {
       if (error.ok()) {
         return converter_.ConvertSquare(square, refusal);
       }
+      refusal = ReferenceRefusal(std::move(error));
+      return false;
     } else {
       GridSquare point;
       point.point = true;
@@ -426,26 +516,83 @@ class CsvWorker {
   LineConverter converter_;
 };
 
-// The column named by name (a header name, else a 1-based number); false when neither.
-bool FindColumn(const Chunk& header, const std::string& name, std::size_t& column) {
-  if (header.records.empty()) {
-    return false;
+std::string_view TrimmedSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
   }
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+           return lower(x) == lower(y);
+         });
+}
+
+// The column name stands for: the header's field of that name, ignoring case and the
+// spaces around it, else the 1-based number. False with fault set when there is no such
+// column, or two fields of that name.
+bool FindColumn(const Chunk& header, const std::string& name, std::size_t& column,
+                std::string& fault) {
   const Record& row = header.records.front();
+  const std::string_view wanted = TrimmedSpaces(name);
+  std::size_t found = kNoColumn;
   for (std::size_t i = 0; i < row.fieldCount; ++i) {
     const TextSpan& span = header.fields[row.firstField + i];
-    if (std::string_view(header.text).substr(span.offset, span.size) == name) {
-      column = i;
-      return true;
+    if (!EqualIgnoringCase(TrimmedSpaces(std::string_view(header.text).substr(span.offset, span.size)),
+                           wanted)) {
+      continue;
     }
+    if (found != kNoColumn) {
+      fault = "the CSV header has '" + name + "' twice, in columns " + std::to_string(found + 1) +
+              " and " + std::to_string(i + 1);
+      return false;
+    }
+    found = i;
+  }
+  if (found != kNoColumn) {
+    column = found;
+    return true;
   }
   std::size_t number = 0;
   const char* end = name.data() + name.size();
-  const auto [stop, fault] = std::from_chars(name.data(), end, number);
-  if (fault != std::errc() || stop != end || number == 0) {
+  const auto [stop, error] = std::from_chars(name.data(), end, number);
+  if (error != std::errc() || stop != end || number == 0) {
+    fault = "no column '" + name + "' in the CSV header";
+    return false;
+  }
+  if (number > row.fieldCount) {
+    fault = "no column " + name + ": the CSV header has " + std::to_string(row.fieldCount) +
+            (row.fieldCount == 1 ? " column" : " columns");
     return false;
   }
   column = number - 1;
+  return true;
+}
+
+// Finds the columns of settings' direction in header; false with fault set when one
+// is missing, or both name the same.
+bool FindColumns(const Chunk& header, const CsvColumns& columns, bool toGrid, CsvConfig& config,
+                 std::string& fault) {
+  const bool reference = !toGrid && !columns.reference.empty();
+  const std::string& first =
+      toGrid ? columns.latitude : (reference ? columns.reference : columns.easting);
+  if (!FindColumn(header, first, config.first, fault)) {
+    return false;
+  }
+  if (reference) {
+    return true;
+  }
+  if (!FindColumn(header, toGrid ? columns.longitude : columns.northing, config.second, fault)) {
+    return false;
+  }
+  if (config.first == config.second) {
+    fault = toGrid ? "--lat and --lon name the same column"
+                   : "--easting and --northing name the same column";
+    return false;
+  }
   return true;
 }
 
@@ -454,7 +601,7 @@ bool FindColumn(const Chunk& header, const std::string& name, std::size_t& colum
 CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
                   const CsvColumns& columns, unsigned jobs, CsvParsing parsing) {
   CsvOutcome outcome;
-  CsvSource source(inputFd, parsing);
+  CsvSource source(inputFd, columns.delimiter, parsing);
   Chunk header;
   // The header is the first row; with no row at all there is nothing to write.
   if (!source.Fill(header)) {
@@ -462,31 +609,45 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
     outcome.fault = source.fault();
     return outcome;
   }
+  const Record& row = header.records.front();
+  if (row.fault != RowFault::None) {
+    outcome.fault = row.fault == RowFault::TooLong ? "the CSV header is longer than " +
+                                                         std::to_string(kMaxCsvRowBytes) + " bytes"
+                                                   : kEndsInQuotes;
+    return outcome;
+  }
   CsvConfig config;
   config.settings = settings;
+  config.delimiter = columns.delimiter;
+  config.width = row.fieldCount;
   const bool toGrid = settings.direction == Direction::ToGridRef;
-  const std::string& first =
-      toGrid ? columns.latitude : (columns.reference.empty() ? columns.easting : columns.reference);
-  const std::string& second =
-      toGrid ? columns.longitude : (columns.reference.empty() ? columns.northing : std::string());
-  if (!FindColumn(header, first, config.first) ||
-      (!second.empty() && !FindColumn(header, second, config.second))) {
-    outcome.fault = "no column '" + (FindColumn(header, first, config.first) ? second : first) +
-                    "' in the CSV header";
+  if (!FindColumns(header, columns, toGrid, config, outcome.fault)) {
     outcome.usageFault = true;
     return outcome;
   }
 
   // The header row, then any further rows read with it, which go first.
-  std::string out;
-  const Record& row = header.records.front();
+  std::string out(source.byteOrderMark() ? kByteOrderMark : std::string_view());
   for (std::size_t i = 0; i < row.fieldCount; ++i) {
     const TextSpan& span = header.fields[row.firstField + i];
-    AppendCsvField(std::string_view(header.text).substr(span.offset, span.size), out);
-    out.push_back(',');
+    AppendCsvField(std::string_view(header.text).substr(span.offset, span.size), columns.delimiter,
+                   out);
+    out.push_back(columns.delimiter);
   }
-  out += toGrid ? "grid_ref,easting,northing,error\r\n"
-                : "latitude,longitude,easting,northing,error\r\n";
+  const bool latitudeFirst = settings.order == AxisOrder::LatitudeFirst;
+  const char* const names[] = {toGrid          ? "grid_ref"
+                               : latitudeFirst ? "latitude"
+                                               : "longitude",
+                               toGrid ? nullptr : latitudeFirst ? "longitude" : "latitude",
+                               "easting", "northing", "error"};
+  for (const char* name : names) {
+    if (name != nullptr) {
+      out += name;
+      out.push_back(columns.delimiter);
+    }
+  }
+  out.back() = '\r';
+  out += "\n";
   if (!WriteAll(outputFd, out, outcome.batch.writeError)) {
     return outcome;
   }

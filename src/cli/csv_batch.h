@@ -1,7 +1,8 @@
-// The CSV mode: RFC 4180 rows in (a header row, quoted fields holding commas, quotes
-// and line breaks, CRLF or LF), every row out whole and in order followed by the
-// conversion's columns and an error column. Read strictly by its own state machine,
-// streaming in bounded memory, converted on --jobs threads.
+// The CSV mode: rows in (a header row, quoted fields holding delimiters, quotes and
+// line breaks, CRLF or LF, read leniently as spreadsheets read them), every row out in
+// order with the header's columns, then the conversion's columns and an error column,
+// then any fields beyond the header's. Streaming in bounded memory, converted on
+// --jobs threads.
 #pragma once
 
 #include <string>
@@ -22,8 +23,8 @@ struct CsvColumns {
   std::string northing;
 };
 
-// The longest row kept, in bytes of its fields and the commas between them: a longer
-// one ends the input.
+// The longest row kept, in bytes of its fields and the delimiters between them: a
+// longer one comes out empty with its message, and reading goes on at its next line.
 inline constexpr std::size_t kMaxCsvRowBytes = 64 * std::size_t{1024};
 
 // How rows are read: plain lines split at their commas in one go and the rest by the
@@ -33,13 +34,16 @@ enum class CsvParsing { SplitPlainRows, StateMachineOnly };
 struct CsvOutcome {
   BatchOutcome batch;
   std::string fault;        // why the input ended early or was refused, else empty
-  bool usageFault = false;  // fault is a column the header does not have
+  bool usageFault = false;  // fault is a column the header does not have, or has twice
 };
 
 // Converts the CSV rows of inputFd and writes them to outputFd, the header row with
 // grid_ref,easting,northing (to-grid) or latitude,longitude,easting,northing
-// (to-latlong) and error added, every other row with their values, the error column
-// empty on success. Rows end in CRLF.
+// (to-latlong; longitude first with the longitude-first order) and error added, every
+// other row with their values, the error column empty on success. A row whose fields
+// are not the header's in number is not converted: its error says so ("row has 2
+// fields, the header 3"). A byte-order mark that starts the input starts the output.
+// Rows end in CRLF.
 CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
                   const CsvColumns& columns, unsigned jobs,
                   CsvParsing parsing = CsvParsing::SplitPlainRows);

@@ -816,7 +816,39 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
        kFailed,
        "e,n,latitude,longitude,easting,northing,error\r\n"
        "651409,313177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"
-       "651409,,,,,Row has no field in column 2\r\n"},
+       "651409,,,,,,\"row has 1 field, the header 2\"\r\n"},
+      // Ragged rows: the new columns stay under their names, a short row padded, a long
+      // one's extra fields after them; neither is converted.
+      {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"},
+       "name,lat,lon\nA,51.5007,-0.1246\nB,51.6\nC,51.7,-0.1,extra\n\"D, the 4th\",51.5,-0.1,x,y\n",
+       kFailed,
+       "name,lat,lon,grid_ref,easting,northing,error\r\n"
+       "A,51.5007,-0.1246,TQ 30270 79641,530269.901555183,179640.7174136261,\r\n"
+       "B,51.6,,,,,\"row has 2 fields, the header 3\"\r\n"
+       "C,51.7,-0.1,,,,\"row has 4 fields, the header 3\",extra\r\n"
+       "\"D, the 4th\",51.5,-0.1,,,,\"row has 5 fields, the header 3\",x,y\r\n"},
+      // Read as a spreadsheet reads it: a quote inside an unquoted field, or after a
+      // space, is a character of the field; text after a closing quote joins it.
+      {{"--csv", "--ref", "ref", "to-latlong"},
+       "note,ref\nPole 6\" dia,TG 51409 13177\n \"x\",TG 51409 13177\n\"a\"b,TG 51409 13177\n",
+       kOk,
+       "note,ref,latitude,longitude,easting,northing,error\r\n"
+       "\"Pole 6\"\" dia\",TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"
+       "\" \"\"x\"\"\",TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"
+       "ab,TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"},
+      // Another delimiter, header names in any case and spacing, a byte-order mark kept,
+      // the longitude first and signed degrees.
+      {{"--csv", "--delimiter", ";", "--ref", "Ref", "--order", "lonlat", "--format", "signed",
+        "to-latlong"},
+       "\xEF\xBB\xBFid; REF ;note\n1;TQ 30270 79641;a,b\n",
+       kOk,
+       "\xEF\xBB\xBFid;\" REF \";note;longitude;latitude;easting;northing;error\r\n"
+       "1;TQ 30270 79641;a,b;-0.1245985157;51.5007025189;530270;179641;\r\n"},
+      {{"--csv", "--delimiter", "tab", "--lat", "LAT", "--lon", "Lon", "to-grid"},
+       "lat\tlon\n51.5007\t\u22120.1246\n",
+       kOk,
+       "lat\tlon\tgrid_ref\teasting\tnorthing\terror\r\n"
+       "51.5007\t\u22120.1246\tTQ 30270 79641\t530269.901555183\t179640.7174136261\t\r\n"},
       // Each column is read as one value of its own: nothing is joined or swapped
       // across two columns.
       {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"},
@@ -841,18 +873,20 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
        kOk,
        "ref,latitude,longitude,easting,northing,error\r\n"},
       {{"--csv", "--ref", "1", "to-latlong"}, "", kOk, ""},
-      // Malformed CSV ends the input, after the rows before it.
+      // Only a quoted field open at the end ends the input: its row comes out with the
+      // message, after every row before it.
       {{"--csv", "--ref", "1", "to-latlong"},
-       "ref\nTG 51409 13177\nT\"G 1 2\nTG 1 2\n",
+       "ref\nTG 51409 13177\n\"TG 1 2\nTG 1 2\n",
        kFailed,
        "ref,latitude,longitude,easting,northing,error\r\n"
-       "TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"},
-      {{"--csv", "--ref", "1", "to-latlong"},
-       "ref\n\"TG 1 2\n",
-       kFailed,
-       "ref,latitude,longitude,easting,northing,error\r\n"},
-      // Usage: columns missing or unknown, a position given, JSON asked for.
+       "TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n"
+       "\"TG 1 2\nTG 1 2\n\",,,,,the CSV input ends inside a quoted field\r\n"},
+      // Usage: columns missing, unknown, past the header or named twice in it, a
+      // position given, JSON asked for.
       {{"--csv", "--ref", "nope", "to-latlong"}, "ref\nTG 1 2\n", kUsage, ""},
+      {{"--csv", "--ref", "2", "to-latlong"}, "ref\nTG 1 2\n", kUsage, ""},
+      {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"}, "lat,lon,Lat\n", kUsage, ""},
+      {{"--csv", "--lat", "lat", "--lon", "LAT", "to-grid"}, "lat,lon\n", kUsage, ""},
       {{"--csv", "to-latlong"}, "ref\n", kUsage, ""},
       {{"--csv", "--lat", "1", "to-grid"}, "a,b\n", kUsage, ""},
       {{"--csv", "--lat", "1", "--lon", "2", "to-grid", "51.5", "-0.1"}, "a,b\n", kUsage, ""},
@@ -864,11 +898,27 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
     const std::string shown = ::testing::PrintToString(c.args) + " " + c.input;
     EXPECT_EQ(outcome.status, c.status) << shown << outcome.err;
     EXPECT_EQ(outcome.out, c.out) << shown;
-    if (c.status == kOk) {
-      EXPECT_EQ(outcome.err, "") << shown;
-    } else if (c.status == kFailed && outcome.out.find(",,,,") == std::string::npos) {
-      EXPECT_EQ(outcome.err.rfind("error: the CSV input ", 0), 0u) << shown << outcome.err;
+    if (c.status != kUsage) {
+      const bool open = c.out.find("inside a quoted field") != std::string::npos;
+      EXPECT_EQ(outcome.err, open ? "error: the CSV input ends inside a quoted field\n" : "")
+          << shown;
     }
+  }
+  // What the usage errors say.
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+    const char* err;
+  } usage[] = {
+      {{"--csv", "--ref", "2", "to-latlong"}, "ref\n",
+       "error: no column 2: the CSV header has 1 column\n"},
+      {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"}, "lat,lon, LAT\n",
+       "error: the CSV header has 'lat' twice, in columns 1 and 3\n"},
+      {{"--csv", "--lat", "lat", "--lon", "LAT", "to-grid"}, "lat,lon\n",
+       "error: --lat and --lon name the same column\n"},
+  };
+  for (const auto& c : usage) {
+    EXPECT_EQ(RunCli(c.args, c.input).err, c.err);
   }
 }
 
@@ -884,10 +934,15 @@ TEST(CliEndToEnd, CsvJobsKeepTheOrderOfALargeFile) {
   EXPECT_EQ(many.status, kFailed);
   EXPECT_EQ(many.out, one.out);
   EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 30001);
-  const Outcome huge = RunCli({"--csv", "--ref", "1", "to-latlong"},
-                              "ref\n\"" + std::string(std::size_t{1} << 20, 'T') + "\"\n");
+  const Outcome huge =
+      RunCli({"--csv", "--ref", "1", "to-latlong"},
+             "ref\n\"" + std::string(std::size_t{1} << 20, 'T') + "\"\nTG 51409 13177\n");
   EXPECT_EQ(huge.status, kFailed);
-  EXPECT_EQ(huge.err, "error: a CSV row is longer than 65536 bytes\n");
+  EXPECT_EQ(huge.out,
+            "ref,latitude,longitude,easting,northing,error\r\n"
+            ",,,,,a CSV row is longer than 65536 bytes\r\n"
+            "TG 51409 13177,52:39:28.716N,001:42:57.738E,651409,313177,\r\n");
+  EXPECT_EQ(huge.err, "");
 }
 
 // Plain rows and every other shape mixed, in a file of many read buffers, so that the
@@ -908,19 +963,19 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
       {"\r\n\n\n", ""},
       {",\"say \"\"hi\"\"\",\"" + ref + "\"\r\n", ",\"say \"\"hi\"\"\"," + ref + converted},
       {", spaced ," + ref + "\n", ",\" spaced \"," + ref + converted},
-      {"\n", ",,,,,Row has no field in column 3\r\n"},
+      {"\n", ",,,,,,,\"row has 1 field, the header 3\"\r\n"},
       {"," + longField + "," + ref + "\n", "," + longField + "," + ref + converted},
       {",\"\r\n\"," + ref + "\r\n", ",\"\r\n\"," + ref + converted},
   };
   std::string input = "\xEF\xBB\xBFid,note,ref\n";
-  std::string expected = "id,note,ref,latitude,longitude,easting,northing,error\r\n";
+  std::string expected = "\xEF\xBB\xBFid,note,ref,latitude,longitude,easting,northing,error\r\n";
   std::size_t failed = 0;
   for (int i = 0; input.size() < 400000; ++i) {
     const Shape& shape = shapes[static_cast<std::size_t>(i * 7 + i / 9) % std::size(shapes)];
     const std::string id = std::to_string(i);
     input += shape.out.empty() ? shape.in : id + shape.in;
     expected += shape.out.empty() ? "" : id + shape.out;
-    failed += shape.out.find(",Row has") != std::string::npos ? 1U : 0U;
+    failed += shape.out.find(",\"row has") != std::string::npos ? 1U : 0U;
   }
   input += "last,," + ref;
   expected += "last,," + ref + converted;
@@ -929,19 +984,28 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   EXPECT_EQ(outcome.out, expected);
 
   // A row of as many bytes as are kept (its fields and its comma) comes out; one of a
-  // byte more ends the input, and so does a row of commas alone.
+  // byte more, or of commas alone, comes out empty with its message, and reading goes
+  // on; a quoted field that never closes is read again as the lines after its first.
   const std::string kept(65536 - 1 - ref.size(), 'k');
   const Outcome limit = RunCli({"--csv", "--ref", "ref", "to-latlong"},
                                "id,ref\n" + kept + "," + ref + "\n\"" + kept + "\",\"" + ref +
                                    "\"\nk" + kept + "," + ref + "\n1," + ref + "\n");
+  const std::string tooLong = ",,,,,,a CSV row is longer than 65536 bytes\r\n";
   EXPECT_EQ(limit.status, kFailed);
   EXPECT_EQ(limit.out, "id,ref,latitude,longitude,easting,northing,error\r\n" + kept + "," + ref +
-                           converted + kept + "," + ref + converted);
-  EXPECT_EQ(limit.err, "error: a CSV row is longer than 65536 bytes\n");
-  const Outcome commas = RunCli({"--csv", "--ref", "ref", "to-latlong"},
-                                "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n");
-  EXPECT_EQ(commas.status, kFailed);
-  EXPECT_EQ(commas.err, "error: a CSV row is longer than 65536 bytes\n");
+                           converted + kept + "," + ref + converted + tooLong + "1," + ref +
+                           converted);
+  EXPECT_EQ(limit.err, "");
+  std::string unclosed = "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n2,\"" + ref + "\n";
+  for (int i = 3; i < 7000; ++i) {
+    unclosed += std::to_string(i) + "," + ref + "\n";
+  }
+  const Outcome skipped = RunCli({"--csv", "--ref", "ref", "to-latlong"}, unclosed);
+  EXPECT_EQ(skipped.status, kFailed);
+  const std::string resumed = "id,ref,latitude,longitude,easting,northing,error\r\n" + tooLong +
+                              tooLong + "3," + ref + converted + "4," + ref + converted;
+  EXPECT_EQ(skipped.out.substr(0, resumed.size()), resumed);
+  EXPECT_NE(skipped.out.find("\r\n6999," + ref + converted), std::string::npos);
 }
 
 }  // namespace
