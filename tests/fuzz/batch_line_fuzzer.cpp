@@ -22,7 +22,8 @@ const std::set<std::string>& ProgramMessages() {
   static const std::set<std::string> messages = [] {
     std::set<std::string> all;
     for (const Status error :
-         {Status::LatitudeDirection, Status::LongitudeDirection, Status::InvalidLatitude,
+         {Status::LatitudeMissing, Status::LongitudeMissing, Status::LatitudeDirection,
+          Status::LongitudeDirection, Status::InvalidLatitude,
           Status::InvalidLongitude, Status::OutsideGrid, Status::InvalidGridLetters,
           Status::BadGridReference, Status::OutsideOstn15Area}) {
       all.insert(RefusalText(Refusal(Error{error, {}})));

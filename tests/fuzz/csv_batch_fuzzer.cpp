@@ -1,9 +1,10 @@
 // Fuzzes the CSV mode: any bytes as a CSV file through the reader, the conversions and
 // the writer, in both directions. It never crashes, hangs or leaks; what it writes is
-// CSV again, and each row written holds the fields of the row read at its place,
-// followed by the new columns, so that no row is lost, split, merged or changed; and
-// the tool's own reader reads the rows, and refuses the inputs, that libcsv reads and
-// refuses in strict mode, with and without its one-go split of plain lines.
+// strict RFC 4180 again (libcsv in strict mode reads it); and no row is lost, split,
+// merged or changed: each row written holds, at its place, the fields of the row a
+// plain lenient reading finds there (below), padded to the header's width, then the
+// new columns, then the fields beyond the header's. The tool's one-go split of plain
+// lines changes nothing.
 #include <csv.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,8 +24,67 @@ namespace {
 using fuzz::Check;
 using Rows = std::vector<std::vector<std::string>>;
 
-// The rows libcsv reads from text, as many as it reads before a fault.
-Rows ReadRows(std::string_view text, bool& wellFormed) {
+// The rows of text as spreadsheets read them, one character at a time: a field that
+// starts with a quote runs to a quote not doubled (then on to the next comma or line
+// break, any text after it kept), any other field to the next comma or line break;
+// CR, LF and CRLF end rows, and empty lines are none. Sets open when the text ends
+// inside quotes.
+Rows ReadLeniently(std::string_view text, bool& open) {
+  Rows rows;
+  std::vector<std::string> row;
+  std::string field;
+  std::size_t i = 0;
+  open = false;
+  const auto atBreak = [&] { return i < text.size() && (text[i] == '\r' || text[i] == '\n'); };
+  while (i < text.size()) {
+    if (row.empty() && field.empty() && atBreak()) {
+      ++i;  // an empty line, or the LF of a CRLF
+      continue;
+    }
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i == text.size()) {
+          open = true;
+          break;
+        }
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            field.push_back('"');
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field.push_back(text[i]);
+      }
+    }
+    while (i < text.size() && text[i] != ',' && !atBreak()) {
+      field.push_back(text[i++]);
+    }
+    row.push_back(std::move(field));
+    field.clear();
+    if (i < text.size() && text[i] == ',') {
+      ++i;
+      if (i == text.size()) {
+        row.emplace_back();  // a comma that ends the text ends a field too
+      }
+      continue;
+    }
+    rows.push_back(std::move(row));
+    row.clear();
+    if (i < text.size()) {
+      ++i;  // the line break
+    }
+  }
+  if (!row.empty()) {
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The rows libcsv reads from text in strict mode, and whether it reads all of it.
+Rows ReadStrictly(std::string_view text, bool& wellFormed) {
   struct Reader {
     Rows rows;
     std::vector<std::string> row;
@@ -100,22 +160,39 @@ void CheckRun(std::string_view input, Direction direction) {
   if (outcome.usageFault) {
     return;
   }
-  bool readWell = false;
+  bool open = false;
   bool writtenWell = false;
-  const Rows read = ReadRows(input.starts_with("\xEF\xBB\xBF") ? input.substr(3) : input, readWell);
-  const Rows back = ReadRows(written, writtenWell);
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool mark = input.starts_with(kByteOrderMark);
+  const Rows read = ReadLeniently(mark ? input.substr(3) : input, open);
+  Check(!mark || written.empty() || std::string_view(written).starts_with(kByteOrderMark),
+        "a byte-order mark in is a byte-order mark out");
+  const Rows back = ReadStrictly(mark ? std::string_view(written).substr(written.empty() ? 0 : 3)
+                                      : std::string_view(written),
+                                 writtenWell);
   Check(writtenWell, "what is written is well-formed CSV");
-  Check(back.size() <= read.size(), "no row is written that was not read");
-  const bool tooLong = outcome.fault.starts_with("a CSV row is longer");
-  Check(tooLong || outcome.fault.empty() == readWell, "the reader refuses what libcsv refuses");
-  Check(tooLong || back.size() == read.size(),
-        "every row libcsv reads is written, up to a fault where libcsv's is");
+  Check(outcome.fault.empty() != open, "only a quoted field open at the end is a fault");
+  if (read.size() <= 1 && open) {
+    Check(back.empty(), "a header never closed is no header");
+    return;
+  }
+  Check(back.size() == read.size(), "every row read is written, and no other");
+  if (read.empty()) {
+    return;
+  }
+  const std::size_t width = read[0].size();
   const std::size_t added = direction == Direction::ToGridRef ? 4 : 5;
   for (std::size_t i = 0; i < back.size(); ++i) {
-    Check(back[i].size() == read[i].size() + added, "a row comes out with the new columns");
-    for (std::size_t j = 0; j < read[i].size(); ++j) {
-      Check(back[i][j] == read[i][j], "a row comes out whole");
+    const std::vector<std::string>& in = read[i];
+    const std::vector<std::string>& out = back[i];
+    const std::size_t extra = in.size() > width ? in.size() - width : 0;
+    Check(out.size() == width + added + extra, "a row comes out as wide as the header, and more");
+    for (std::size_t j = 0; j < width + extra; ++j) {
+      const std::string& field = out[j < width ? j : j + added];
+      Check(field == (j < in.size() ? in[j] : std::string()), "a row comes out whole, in place");
     }
+    const bool ragged = i > 0 && in.size() != width && !(open && i + 1 == read.size());
+    Check(!ragged || out[width + added - 1].starts_with("row has "), "a ragged row says so");
   }
 }
 

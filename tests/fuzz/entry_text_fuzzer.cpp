@@ -14,6 +14,7 @@
 #include <string>
 
 #include "codec/grid_ref.h"
+#include "codec/look_alikes.h"
 #include "codec/position_text.h"
 #include "codec/reference_text.h"
 #include "codec/utf8_text.h"
@@ -44,14 +45,25 @@ void CheckPosition(const std::u16string& text) {
   Status fieldError{};
   const bool fieldsRead = ReadPosition(fields, latitudeFormat, longitudeFormat, fieldLatitude,
                                        fieldLongitude, fieldError);
-  Check(read == fieldsRead, "a position reads as its fields read");
+  // The form's fields take no exponent, and can say only that a missing angle's letter
+  // is missing; the rest agrees.
+  std::u16string plain;
+  AngleParts latitudeParts;
+  AngleParts longitudeParts;
+  ReadPositionParts(WithoutLookAlikes(text, plain), latitudeParts, longitudeParts);
+  const bool exponent = latitudeParts.exponent || longitudeParts.exponent;
+  Check(exponent || read == fieldsRead, "a position reads as its fields read");
   if (!read) {
-    Check(error == fieldError, "a position is refused as its fields are");
+    const Status expected = error == Status::LatitudeMissing    ? Status::LatitudeDirection
+                            : error == Status::LongitudeMissing ? Status::LongitudeDirection
+                                                                : error;
+    Check(exponent || fieldError == expected, "a position is refused as its fields are");
     Check(!Message(error).empty(), "a refused position has a message");
     return;
   }
-  Check(std::signbit(latitude) == std::signbit(fieldLatitude) && latitude == fieldLatitude &&
-            std::signbit(longitude) == std::signbit(fieldLongitude) && longitude == fieldLongitude,
+  Check(exponent || (std::signbit(latitude) == std::signbit(fieldLatitude) &&
+                     latitude == fieldLatitude && std::signbit(longitude) == std::signbit(fieldLongitude) &&
+                     longitude == fieldLongitude),
         "a position reads to the angles of its fields");
   Check(std::isfinite(latitude) && std::fabs(latitude) <= 90.0, "a latitude read is in range");
   Check(std::isfinite(longitude) && std::fabs(longitude) <= 180.0, "a longitude read is in range");
