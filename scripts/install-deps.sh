@@ -13,7 +13,7 @@ PACKAGES="
   xvfb xauth
   x11-apps netpbm fonts-dejavu-core
   locales
-  time x11-utils
+  time x11-utils man-db groff-base
   python3 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas
   python3-dask python3-distributed python3-pytest python3-pyproj
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0

@@ -14,6 +14,10 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 libdir="$(dirname "$(find "$prefix" -name 'libgridmere.so' | head -n 1)")"
 
+# The tool comes with its manual page.
+test -x "$prefix/bin/gridmere-cli"
+test -f "$prefix/share/man/man1/gridmere-cli.1"
+
 # Only the API leaves the shared library.
 if nm -D --defined-only "$libdir/libgridmere.so" | awk '{print $3}' |
    grep -v -e '^gridmere_' -e '^_ZN8gridmere' -e '^_ZNK8gridmere' -e '^GRIDMERE_'; then
