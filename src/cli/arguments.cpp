@@ -165,11 +165,11 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       app.add_option("--format", notation,
                      "to-latlong: notation written: dms, dm, dec, or signed (decimal degrees "
                      "with a sign and no letter) (default dms)")
-          ->transform(CLI::CheckedTransformer(std::map<std::string, NotationChoice>{
-              {"dms", NotationChoice::Dms},
-              {"dm", NotationChoice::Dm},
-              {"dec", NotationChoice::Dec},
-              {"signed", NotationChoice::Signed}}))
+          ->transform(CLI::CheckedTransformer(
+              std::map<std::string, NotationChoice>{{"dms", NotationChoice::Dms},
+                                                    {"dm", NotationChoice::Dm},
+                                                    {"dec", NotationChoice::Dec},
+                                                    {"signed", NotationChoice::Signed}}))
           ->option_text("dms|dm|dec|signed");
   CLI::Option* decimalsOption =
       app.add_option("--decimals", settings.style.decimals,
@@ -190,8 +190,9 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
           ->excludes(centreFlag);
 
   CsvColumns& columns = invocation.columns;
-  CLI::Option* csvFlag = app.add_flag(
-      "--csv", invocation.csv, "Read CSV rows (standard input or --input) and write them with new columns");
+  CLI::Option* csvFlag =
+      app.add_flag("--csv", invocation.csv,
+                   "Read CSV rows (standard input or --input) and write them with new columns");
   CLI::Option* latColumn = app.add_option("--lat", columns.latitude,
                                           "--csv to-grid: the latitude column (name or number)");
   CLI::Option* lonColumn = app.add_option("--lon", columns.longitude,

@@ -306,8 +306,8 @@ class CsvSource {
   void EndRow(RowFault fault) {
     Chunk& chunk = *target_;
     const std::size_t offset = chunk.text.size();
-    chunk.records.push_back(Record{
-        {offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false, fault});
+    chunk.records.push_back(
+        Record{{offset, rowText_.size()}, chunk.fields.size(), rowFields_.size(), false, fault});
     for (const TextSpan& field : rowFields_) {
       chunk.fields.push_back(TextSpan{offset + field.offset, field.size});
     }
@@ -525,10 +525,11 @@ std::string_view TrimmedSpaces(std::string_view text) {
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The column name stands for: the header's field of that name, ignoring case and the
@@ -541,8 +542,8 @@ bool FindColumn(const Chunk& header, const std::string& name, std::size_t& colum
   std::size_t found = kNoColumn;
   for (std::size_t i = 0; i < row.fieldCount; ++i) {
     const TextSpan& span = header.fields[row.firstField + i];
-    if (!EqualIgnoringCase(TrimmedSpaces(std::string_view(header.text).substr(span.offset, span.size)),
-                           wanted)) {
+    if (!EqualIgnoringCase(
+            TrimmedSpaces(std::string_view(header.text).substr(span.offset, span.size)), wanted)) {
       continue;
     }
     if (found != kNoColumn) {
@@ -638,7 +639,9 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
   const char* const names[] = {toGrid          ? "grid_ref"
                                : latitudeFirst ? "latitude"
                                                : "longitude",
-                               toGrid ? nullptr : latitudeFirst ? "longitude" : "latitude",
+                               toGrid          ? nullptr
+                               : latitudeFirst ? "longitude"
+                                               : "latitude",
                                "easting", "northing", "error"};
   for (const char* name : names) {
     if (name != nullptr) {

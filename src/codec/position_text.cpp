@@ -412,8 +412,7 @@ bool ReadQuickAngle(const QuickAngle& angle, Axis axis, double& degrees) {
 // letters (in either order when the letters say which is which). Read as the general
 // reading reads them, to the same doubles. False for any other text and for an angle out
 // of range, which the general reading then refuses in its own words.
-bool ReadQuickPair(std::u16string_view text, AxisOrder order, double& latitude,
-                   double& longitude) {
+bool ReadQuickPair(std::u16string_view text, AxisOrder order, double& latitude, double& longitude) {
   std::size_t i = 0;
   SkipBlanks(text, i);
   QuickAngle first;
@@ -527,8 +526,8 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
   return true;
 }
 
-bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
-                       Status& error, AxisOrder order) {
+bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude, Status& error,
+                       AxisOrder order) {
   if (ReadQuickPair(text, order, latitude, longitude)) {
     return true;
   }

@@ -75,8 +75,8 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
 // "52.65757,-0.1246") or two decimals each with its letter ("52.65757N 0.1246W"), are
 // read straight to the same doubles. False, with error set
 // and the angles untouched, when a check fails.
-bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude,
-                       Status& error, AxisOrder order = AxisOrder::LatitudeFirst);
+bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude, Status& error,
+                       AxisOrder order = AxisOrder::LatitudeFirst);
 
 // Reads a text that holds one angle of axis alone (a column of latitudes or of
 // longitudes), in any notation a position's angle takes. False with error set, angle

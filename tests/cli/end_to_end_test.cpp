@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <span>
@@ -202,10 +202,8 @@ TEST(CliEndToEnd, WritesTheNotationDecimalsAndOrderAskedFor) {
        "51.50070 -0.12460\n"},
       {{"--decimals", "1", "to-latlong", "TQ 30270 79641"}, "51:30:02.5N 000:07:28.6W\n"},
       {{"--decimals", "0", "to-latlong", "TQ 30270 79641"}, "51:30:03N 000:07:29W\n"},
-      {{"--decimals", "0", "--format", "dm", "to-latlong", "TQ 30270 79641"},
-       "51:30N 000:07W\n"},
-      {{"--decimals", "2", "--format", "dec", "to-latlong", "TQ 30270 79641"},
-       "51.50N 0.12W\n"},
+      {{"--decimals", "0", "--format", "dm", "to-latlong", "TQ 30270 79641"}, "51:30N 000:07W\n"},
+      {{"--decimals", "2", "--format", "dec", "to-latlong", "TQ 30270 79641"}, "51.50N 0.12W\n"},
       // A remainder that would print as sixty carries at every number of decimals.
       {{"--datum", "osgb36", "to-latlong", "TQ 29510 81448"}, "51:30:59.784N 000:07:59.781W\n"},
       {{"--decimals", "0", "--datum", "osgb36", "to-latlong", "TQ 29510 81448"},
@@ -607,7 +605,7 @@ class TempDirectory {
     char pattern[] = "/tmp/gridmere-cli-XXXXXX";
     path_ = mkdtemp(pattern);
   }
-  ~TempDirectory() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~TempDirectory() { std::filesystem::remove_all(path_); }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
  private:
@@ -650,13 +648,14 @@ TEST(CliEndToEnd, ReadsAndWritesNamedFiles) {
   EXPECT_NE(outcome.err.find("cannot read"), std::string::npos) << outcome.err;
   outcome = RunCli({"to-grid", "-i", directory / "missing.txt", "-o", out});
   EXPECT_EQ(outcome.status, kFailed);
-  EXPECT_EQ(outcome.err, "error: cannot read " + (directory / "missing.txt") +
-                             ": No such file or directory\n");
+  EXPECT_EQ(outcome.err,
+            "error: cannot read " + (directory / "missing.txt") + ": No such file or directory\n");
   EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
   outcome = RunCli({"--csv", "--ref", "nope", "to-latlong", "-o", out}, "ref\nTG 1 2\n");
   EXPECT_EQ(outcome.status, kUsage);
   EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
-  EXPECT_EQ(std::system(("test $(ls -A '" + (directory / "") + "' | wc -l) -eq 2").c_str()), 0);
+  const auto entries = std::filesystem::directory_iterator(directory / "");
+  EXPECT_EQ(std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)), 2);
 
   // Refused lines still make a whole output; CSV and one position go to files too.
   outcome = RunCli({"to-grid", "-i", in, "-o", "-"}, "");
@@ -910,11 +909,14 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
     const char* input;
     const char* err;
   } usage[] = {
-      {{"--csv", "--ref", "2", "to-latlong"}, "ref\n",
+      {{"--csv", "--ref", "2", "to-latlong"},
+       "ref\n",
        "error: no column 2: the CSV header has 1 column\n"},
-      {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"}, "lat,lon, LAT\n",
+      {{"--csv", "--lat", "lat", "--lon", "lon", "to-grid"},
+       "lat,lon, LAT\n",
        "error: the CSV header has 'lat' twice, in columns 1 and 3\n"},
-      {{"--csv", "--lat", "lat", "--lon", "LAT", "to-grid"}, "lat,lon\n",
+      {{"--csv", "--lat", "lat", "--lon", "LAT", "to-grid"},
+       "lat,lon\n",
        "error: --lat and --lon name the same column\n"},
   };
   for (const auto& c : usage) {
@@ -996,7 +998,8 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
                            converted + kept + "," + ref + converted + tooLong + "1," + ref +
                            converted);
   EXPECT_EQ(limit.err, "");
-  std::string unclosed = "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n2,\"" + ref + "\n";
+  std::string unclosed =
+      "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n2,\"" + ref + "\n";
   for (int i = 3; i < 7000; ++i) {
     unclosed += std::to_string(i) + "," + ref + "\n";
   }

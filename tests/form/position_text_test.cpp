@@ -210,11 +210,16 @@ TEST(ParsePositionText, RefusesWithTheMessageOfTheFault) {
 
 TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
   const char16_t* const texts[] = {
-      u"51:30:02.52N 0:07:28.56W", u"51°30′02.52″N 0°07′28.56″W",    u"51 30 02.52 N 0 07 28.56 W",
-      u"N51 30 02.52 W0 07 28.56", u"0°07'28.56\"W, 51°30'02.52\"N",
+      u"51:30:02.52N 0:07:28.56W",
+      u"51°30′02.52″N 0°07′28.56″W",
+      u"51 30 02.52 N 0 07 28.56 W",
+      u"N51 30 02.52 W0 07 28.56",
+      u"0°07'28.56\"W, 51°30'02.52\"N",
       // The look-alikes pasted from web pages and word processors.
-      u"51˚30′02.52”N 0˚07′28.56”W", u"51°30'02.52''N 0°07'28.56''W",
-      u"51°30’02.52’’N\u00a00°07’28.56’’W", u"51\u202F30\u200902.52\u00a0N 0 07 28.56 W",
+      u"51˚30′02.52”N 0˚07′28.56”W",
+      u"51°30'02.52''N 0°07'28.56''W",
+      u"51°30’02.52’’N\u00a00°07’28.56’’W",
+      u"51\u202F30\u200902.52\u00a0N 0 07 28.56 W",
   };
   for (const char16_t* text : texts) {
     double latitude = 0.0;
@@ -264,7 +269,8 @@ TEST(ParsePositionText, OtherWritingsOfSignedDecimalsReadAsThePlainOnes) {
     double plainLongitude = 0.0;
     Status error{};
     ASSERT_TRUE(ParsePositionText(c.text, latitude, longitude, error, c.order)) << Narrow(c.text);
-    ASSERT_TRUE(ParsePositionText(c.plain, plainLatitude, plainLongitude, error)) << Narrow(c.plain);
+    ASSERT_TRUE(ParsePositionText(c.plain, plainLatitude, plainLongitude, error))
+        << Narrow(c.plain);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(latitude), std::bit_cast<std::uint64_t>(plainLatitude))
         << Narrow(c.text);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(longitude), std::bit_cast<std::uint64_t>(plainLongitude))
@@ -334,9 +340,10 @@ TEST(ParsePositionText, CommonTextsReadAsTheirFieldsRead) {
     ASSERT_EQ(ParsePositionText(text, latitude, longitude, error), fieldsRead) << Narrow(text);
     if (!fieldsRead) {
       // A missing angle is named so; the form's fields can only say its letter is missing.
-      const Status expected = fieldError == Status::LongitudeDirection && error == Status::LongitudeMissing
-                                  ? Status::LongitudeMissing
-                                  : fieldError;
+      const Status expected =
+          fieldError == Status::LongitudeDirection && error == Status::LongitudeMissing
+              ? Status::LongitudeMissing
+              : fieldError;
       EXPECT_EQ(error, expected) << Narrow(text);
       EXPECT_EQ(latitude, 7.0) << Narrow(text);
       continue;

@@ -23,9 +23,9 @@ const std::set<std::string>& ProgramMessages() {
     std::set<std::string> all;
     for (const Status error :
          {Status::LatitudeMissing, Status::LongitudeMissing, Status::LatitudeDirection,
-          Status::LongitudeDirection, Status::InvalidLatitude,
-          Status::InvalidLongitude, Status::OutsideGrid, Status::InvalidGridLetters,
-          Status::BadGridReference, Status::OutsideOstn15Area}) {
+          Status::LongitudeDirection, Status::InvalidLatitude, Status::InvalidLongitude,
+          Status::OutsideGrid, Status::InvalidGridLetters, Status::BadGridReference,
+          Status::OutsideOstn15Area}) {
       all.insert(RefusalText(Refusal(Error{error, {}})));
     }
     for (const TextFault fault :

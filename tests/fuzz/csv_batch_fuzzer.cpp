@@ -167,9 +167,9 @@ void CheckRun(std::string_view input, Direction direction) {
   const Rows read = ReadLeniently(mark ? input.substr(3) : input, open);
   Check(!mark || written.empty() || std::string_view(written).starts_with(kByteOrderMark),
         "a byte-order mark in is a byte-order mark out");
-  const Rows back = ReadStrictly(mark ? std::string_view(written).substr(written.empty() ? 0 : 3)
-                                      : std::string_view(written),
-                                 writtenWell);
+  const Rows back = ReadStrictly(
+      mark ? std::string_view(written).substr(written.empty() ? 0 : 3) : std::string_view(written),
+      writtenWell);
   Check(writtenWell, "what is written is well-formed CSV");
   Check(outcome.fault.empty() != open, "only a quoted field open at the end is a fault");
   if (read.size() <= 1 && open) {

@@ -61,10 +61,11 @@ void CheckPosition(const std::u16string& text) {
     Check(!Message(error).empty(), "a refused position has a message");
     return;
   }
-  Check(exponent || (std::signbit(latitude) == std::signbit(fieldLatitude) &&
-                     latitude == fieldLatitude && std::signbit(longitude) == std::signbit(fieldLongitude) &&
-                     longitude == fieldLongitude),
-        "a position reads to the angles of its fields");
+  Check(
+      exponent ||
+          (std::signbit(latitude) == std::signbit(fieldLatitude) && latitude == fieldLatitude &&
+           std::signbit(longitude) == std::signbit(fieldLongitude) && longitude == fieldLongitude),
+      "a position reads to the angles of its fields");
   Check(std::isfinite(latitude) && std::fabs(latitude) <= 90.0, "a latitude read is in range");
   Check(std::isfinite(longitude) && std::fabs(longitude) <= 180.0, "a longitude read is in range");
 
