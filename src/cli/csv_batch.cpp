@@ -457,13 +457,8 @@ class CsvWorker {
     if (toGrid) {
       out += result.reference;
     } else {
-      const bool latitudeFirst = settings.order == AxisOrder::LatitudeFirst;
-      const LatLong position = result.position;
-      AppendStyledAngle(latitudeFirst ? position.latitude : position.longitude,
-                        latitudeFirst ? Axis::Latitude : Axis::Longitude, settings.style, out);
-      out.push_back(config_.delimiter);
-      AppendStyledAngle(latitudeFirst ? position.longitude : position.latitude,
-                        latitudeFirst ? Axis::Longitude : Axis::Latitude, settings.style, out);
+      AppendStyledPosition(result.position, settings.order, settings.style, config_.delimiter,
+                           out);
     }
     out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.easting, out);

@@ -29,6 +29,23 @@ void AppendTransformAndClose(Transform transform, std::string& out) {
   out += "}\n";
 }
 
+// One angle as AppendStyledPosition writes it.
+void AppendStyledAngle(double angle, Axis axis, const OutputStyle& style, std::string& out) {
+  if (!style.signedDegrees) {
+    AppendAngle(angle, axis, style.format, style.decimals, out);
+    return;
+  }
+  // The decimal notation's digits, its letter turned into a sign; none on zero.
+  const std::size_t start = out.size();
+  AppendAngle(angle, axis, DisplayFormat::FormatDecimal, style.decimals, out);
+  const char letter = out.back();
+  out.pop_back();
+  const bool zero = out.find_first_not_of("0.", start) == std::string::npos;
+  if ((letter == 'S' || letter == 'W') && !zero) {
+    out.insert(start, 1, '-');
+  }
+}
+
 }  // namespace
 
 void AppendGridRefResult(const ConversionResult& result, const ConversionSettings& settings,
@@ -57,7 +74,7 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
                          std::string& out) {
   const OutputStyle& style = settings.style;
   if (!style.json) {
-    AppendStyledPosition(result.position, settings.order, style, out);
+    AppendStyledPosition(result.position, settings.order, style, ' ', out);
     out.push_back('\n');
     return;
   }
@@ -71,33 +88,17 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   AppendJsonString(result.centre ? "centre" : "corner", out);
   AppendMemberName("text", false, out);
   out.push_back('"');
-  AppendStyledPosition(result.position, settings.order, style, out);  // no escapes needed
+  AppendStyledPosition(result.position, settings.order, style, ' ', out);  // no escapes needed
   out.push_back('"');
   AppendTransformAndClose(settings.transform, out);
 }
 
-void AppendStyledAngle(double angle, Axis axis, const OutputStyle& style, std::string& out) {
-  if (!style.signedDegrees) {
-    AppendAngle(angle, axis, style.format, style.decimals, out);
-    return;
-  }
-  // The decimal notation's digits, its letter turned into a sign; none on zero.
-  const std::size_t start = out.size();
-  AppendAngle(angle, axis, DisplayFormat::FormatDecimal, style.decimals, out);
-  const char letter = out.back();
-  out.pop_back();
-  const bool zero = out.find_first_not_of("0.", start) == std::string::npos;
-  if ((letter == 'S' || letter == 'W') && !zero) {
-    out.insert(start, 1, '-');
-  }
-}
-
 void AppendStyledPosition(LatLong position, AxisOrder order, const OutputStyle& style,
-                          std::string& out) {
+                          char separator, std::string& out) {
   const bool latitudeFirst = order == AxisOrder::LatitudeFirst;
   AppendStyledAngle(latitudeFirst ? position.latitude : position.longitude,
                     latitudeFirst ? Axis::Latitude : Axis::Longitude, style, out);
-  out.push_back(' ');
+  out.push_back(separator);
   AppendStyledAngle(latitudeFirst ? position.longitude : position.latitude,
                     latitudeFirst ? Axis::Longitude : Axis::Latitude, style, out);
 }

@@ -22,14 +22,12 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
 void AppendLatLongResult(const ConversionResult& result, const ConversionSettings& settings,
                          std::string& out);
 
-// One angle of a to-latlong result as style writes it: in its notation with its
-// letter ("52:39:28.716N"), or as signed decimal degrees ("-0.1246000000"), the last
-// part with style.decimals when set.
-void AppendStyledAngle(double angle, Axis axis, const OutputStyle& style, std::string& out);
-
-// Both angles of position as AppendStyledAngle writes them, in order, a space between.
+// Both angles of a to-latlong result, in order, separator (a space, or a CSV delimiter)
+// between, each as style writes it: in its notation with its letter ("52:39:28.716N"),
+// or as signed decimal degrees ("-0.1246000000"), the last part with style.decimals
+// when set.
 void AppendStyledPosition(LatLong position, AxisOrder order, const OutputStyle& style,
-                          std::string& out);
+                          char separator, std::string& out);
 
 // "error: MESSAGE", or {"error": "MESSAGE"} in JSON.
 void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string& out);
