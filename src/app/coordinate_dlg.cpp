@@ -178,7 +178,7 @@ int CCoordinateDlg::EnterCommand(int id) const {
 
 void CCoordinateDlg::Refuse(Status error) {
   MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning);
-  FocusControl(ControlIdOf(FirstFieldOfCheck(error, displayFormat_)));
+  FocusControl(ControlIdOf(FieldAtFault(fields_, error, displayFormat_)));
 }
 
 // On a desktop there is no input panel to put away when the form goes.

@@ -88,6 +88,28 @@ double JoinDegMinSec(int degrees, int minutes, double seconds) {
 
 double JoinDegMin(int degrees, double minutes) { return minutes * kOneSixtieth + degrees; }
 
+namespace {
+
+// The checks of each number text, in the order of its notation's fields.
+bool DegreesRead(const AxisRules& rules, std::u16string_view text, long long& degrees) {
+  return ReadWholeNumber(text, degrees) && degrees < rules.degreeLimit && degrees >= 0;
+}
+
+bool WholeMinutesRead(std::u16string_view text, long long& minutes) {
+  return ReadWholeNumber(text, minutes) && minutes < 60 && minutes >= 0;
+}
+
+// Decimal minutes or seconds: below sixty.
+bool BelowSixtyRead(std::u16string_view text, double& value) {
+  return ReadDecimal(text, value) && value < 60.0 && value >= 0.0;
+}
+
+bool DecimalDegreesRead(const AxisRules& rules, std::u16string_view text, double& degrees) {
+  return ReadDecimal(text, degrees) && InDecimalRange(rules, degrees);
+}
+
+}  // namespace
+
 bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool negative,
                 double& angle) {
   const AxisRules& rules = RulesFor(axis);
@@ -95,19 +117,13 @@ bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool n
   bool valid = false;
   double value = 0.0;
   long long d = 0;
-  const auto degreesValid = [&] {
-    return ReadWholeNumber(texts.wholeDegrees, d) && d < rules.degreeLimit && d >= 0;
-  };
   switch (format) {
-    case DisplayFormat::FormatDecimal: {
-      double v = 0.0;
-      valid = ReadDecimal(texts.decimalDegrees, v) && InDecimalRange(rules, v);
-      value = v;
+    case DisplayFormat::FormatDecimal:
+      valid = DecimalDegreesRead(rules, texts.decimalDegrees, value);
       break;
-    }
     case DisplayFormat::FormatDegMin: {
       double dm = 0.0;
-      valid = degreesValid() && ReadDecimal(texts.decimalMinutes, dm) && dm < 60.0 && dm >= 0.0;
+      valid = DegreesRead(rules, texts.wholeDegrees, d) && BelowSixtyRead(texts.decimalMinutes, dm);
       if (valid) {
         value = JoinDegMin(static_cast<int>(d), dm);
       }
@@ -116,8 +132,8 @@ bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool n
     case DisplayFormat::FormatDegMinSec: {
       long long m = 0;
       double s = 0.0;
-      valid = degreesValid() && ReadWholeNumber(texts.wholeMinutes, m) && m < 60 && m >= 0 &&
-              ReadDecimal(texts.seconds, s) && s < 60.0 && s >= 0.0;
+      valid = DegreesRead(rules, texts.wholeDegrees, d) && WholeMinutesRead(texts.wholeMinutes, m) &&
+              BelowSixtyRead(texts.seconds, s);
       if (valid) {
         value = JoinDegMinSec(static_cast<int>(d), static_cast<int>(m), s);
       }
@@ -130,6 +146,26 @@ bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool n
   // The range tests above act on the magnitude; the sign comes last.
   angle = negative ? -value : value;
   return true;
+}
+
+int FirstFaultyPart(Axis axis, const AngleViews& texts, DisplayFormat format) {
+  const AxisRules& rules = RulesFor(axis);
+  long long whole = 0;
+  double decimal = 0.0;
+  switch (format) {
+    case DisplayFormat::FormatDecimal:
+      return DecimalDegreesRead(rules, texts.decimalDegrees, decimal) ? -1 : 0;
+    case DisplayFormat::FormatDegMin:
+      return !DegreesRead(rules, texts.wholeDegrees, whole)     ? 0
+             : !BelowSixtyRead(texts.decimalMinutes, decimal) ? 1
+                                                              : -1;
+    case DisplayFormat::FormatDegMinSec:
+      break;
+  }
+  return !DegreesRead(rules, texts.wholeDegrees, whole)  ? 0
+         : !WholeMinutesRead(texts.wholeMinutes, whole) ? 1
+         : !BelowSixtyRead(texts.seconds, decimal)      ? 2
+                                                        : -1;
 }
 
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle) {

@@ -76,6 +76,11 @@ double JoinDegMin(int degrees, double minutes);
 bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool negative,
                 double& angle);
 
+// The first number text of format that ParseAngle refuses, by its place among the
+// format's texts left to right (whole degrees, then whole minutes or decimal minutes,
+// then seconds; decimal degrees alone): 0 to 2, or -1 when every one reads.
+int FirstFaultyPart(Axis axis, const AngleViews& texts, DisplayFormat format);
+
 // As above, the sign from the hemisphere text: "S"/"W" negative, anything else
 // positive. Upper-cases the hemisphere text in place first; changes no other text.
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle);

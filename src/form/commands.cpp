@@ -71,7 +71,10 @@ bool ReadGridRef(FormFields& fields, double& easting, double& northing, Status& 
     error = Status::InvalidGridLetters;
     return false;
   }
-  if (!GridRefToEastNorth(fields.gridLetters, fields.gridEasting, fields.gridNorthing, easting,
+  // Groups of unequal length count in different units ("514" is 51400 beside "13177"),
+  // and an empty one beside digits is none at all: such a reference names no square.
+  if (fields.gridEasting.size() != fields.gridNorthing.size() ||
+      !GridRefToEastNorth(fields.gridLetters, fields.gridEasting, fields.gridNorthing, easting,
                           northing)) {
     error = Status::BadGridReference;
     return false;

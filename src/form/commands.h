@@ -32,7 +32,9 @@ bool ReadPosition(FormFields& fields, DisplayFormat latitudeFormat, DisplayForma
                   double& latitude, double& longitude, Status& error);
 
 // The checks of "to lat long" before it converts: cleans gridLetters in place, then
-// reads the reference (metres). On failure returns false with error set.
+// reads the reference (metres); the easting and northing must have as many digits as
+// each other (none for the whole 100 km square). On failure returns false with error
+// set.
 bool ReadGridRef(FormFields& fields, double& easting, double& northing, Status& error);
 
 // "to grid ref": checks the hemisphere letters, reads the latitude and longitude in

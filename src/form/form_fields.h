@@ -81,6 +81,12 @@ struct AxisFields {
     return AngleTexts{fields.*wholeDegrees,   fields.*wholeMinutes,   fields.*seconds,
                       fields.*decimalMinutes, fields.*decimalDegrees, fields.*hemisphere};
   }
+
+  // The same, read only.
+  AngleViews Views(const FormFields& fields) const {
+    return AngleViews{fields.*wholeDegrees,   fields.*wholeMinutes,   fields.*seconds,
+                      fields.*decimalMinutes, fields.*decimalDegrees, fields.*hemisphere};
+  }
 };
 
 inline constexpr AxisFields kLatitudeFields{Axis::Latitude,

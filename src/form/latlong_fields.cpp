@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include "codec/angle_text.h"
+#include "codec/text_case.h"
 
 namespace gridmere {
 
@@ -66,15 +70,27 @@ void EmptyStaleFields(FormFields& fields, Axis axis, DisplayFormat from, Display
 
 }  // namespace
 
+namespace {
+
+// Whether the hemisphere of axis is one of its letters, in either case: an axis without
+// one has no direction, and reads as no angle.
+bool HasHemisphere(const FormFields& fields, const AxisFields& axis) {
+  std::u16string letter = fields.*axis.hemisphere;
+  UpperCaseInPlace(letter);
+  return letter == NegativeHemisphere(axis.axis) || letter == PositiveHemisphere(axis.axis);
+}
+
+}  // namespace
+
 void SwitchDisplayFormat(FormFields& fields, DisplayFormat& current, DisplayFormat target) {
   double latitude = 0.0;
-  if (ParseLatitude(fields, current, latitude)) {
+  if (HasHemisphere(fields, kLatitudeFields) && ParseLatitude(fields, current, latitude)) {
     ShowLatitude(fields, latitude);
   } else {
     EmptyStaleFields(fields, Axis::Latitude, current, target);
   }
   double longitude = 0.0;
-  if (ParseLongitude(fields, current, longitude)) {
+  if (HasHemisphere(fields, kLongitudeFields) && ParseLongitude(fields, current, longitude)) {
     ShowLongitude(fields, longitude);
   } else {
     EmptyStaleFields(fields, Axis::Longitude, current, target);

@@ -122,6 +122,10 @@ TEST(ToLatLong, ChecksLettersThenReference) {
       {u"TG", u"1", u"-1", Status::BadGridReference},
       {u"ZZ", u"00000", u"00000", Status::BadGridReference},  // a square off the grid
       {u"AP", u"42361", u"38340", Status::BadGridReference},
+      // Groups of unequal length would count in different units; an empty one is none.
+      {u"TG", u"514", u"13177", Status::BadGridReference},
+      {u"TG", u"", u"13177", Status::BadGridReference},
+      {u"TG", u"51409", u"", Status::BadGridReference},
   };
   for (const Case& c : cases) {
     FormFields fields;
@@ -134,6 +138,10 @@ TEST(ToLatLong, ChecksLettersThenReference) {
     EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << Narrow(c.letters);
     EXPECT_EQ(Narrow(fields.latDegrees), "keep");
   }
+  FormFields square;  // letters alone: the whole 100 km square
+  square.gridLetters = u"TG";
+  Status error{};
+  EXPECT_TRUE(ToLatLong(square, error));
 }
 
 TEST(ToLatLong, WritesEveryFormatFromTheWgs84Position) {

@@ -19,6 +19,7 @@ TEST(SwitchDisplayFormat, RewritesOnlyTheAxesThatRead) {
   };
   FormFields latitudeOnly;
   latitudeOnly.latDecimalDegrees = u"52.5";
+  latitudeOnly.latHemisphere = u"n";
   latitudeOnly.lonDecimalDegrees = u"abc";
   latitudeOnly.lonHemisphere = u"w";
   FormFields latitudeOnlyAfter = latitudeOnly;
@@ -27,7 +28,7 @@ TEST(SwitchDisplayFormat, RewritesOnlyTheAxesThatRead) {
   latitudeOnlyAfter.latSeconds = u"0.000";
   latitudeOnlyAfter.latDecimalMinutes = u"30.0000000";
   latitudeOnlyAfter.latDecimalDegrees = u"52.5000000000";
-  latitudeOnlyAfter.latHemisphere = u"N";  // an empty letter reads as north
+  latitudeOnlyAfter.latHemisphere = u"N";
   latitudeOnlyAfter.lonHemisphere = u"W";  // upper-cased by the read even when it fails
 
   FormFields longitudeOnly;
@@ -35,7 +36,7 @@ TEST(SwitchDisplayFormat, RewritesOnlyTheAxesThatRead) {
   longitudeOnly.lonDegrees = u"1";
   longitudeOnly.lonMinutes = u"5";
   longitudeOnly.lonSeconds = u"7.5";
-  longitudeOnly.lonHemisphere = u"Q";
+  longitudeOnly.lonHemisphere = u"e";
   FormFields longitudeOnlyAfter = longitudeOnly;
   longitudeOnlyAfter.lonDegrees = u"001";
   longitudeOnlyAfter.lonMinutes = u"05";
