@@ -116,6 +116,13 @@ constexpr bool IsGridField(int id) {
   return id == kIdGridLetters || id == kIdGridEasting || id == kIdGridNorthing;
 }
 
+FieldPointer FieldOfControl(int id) {
+  for (const FieldBinding& binding : kFieldBindings) {
+    if (binding.controlId == id) return binding.field;
+  }
+  return nullptr;
+}
+
 int ControlIdOf(const FieldPointer& field) {
   for (const FieldBinding& binding : kFieldBindings) {
     if (binding.field == field) return binding.controlId;
@@ -247,19 +254,43 @@ void CCoordinateDlg::OnCopy() {
 
 bool CCoordinateDlg::PasteText(int id, std::u16string_view text) {
   ReadFromControls();
+  const PasteUndo undo{fields_, displayFormat_, {}};
   if (IsGridField(id)) {
     if (!PasteReferenceText(text, fields_)) return false;
-    WriteToControls();
-    return true;
+  } else {
+    DisplayFormat format = displayFormat_;
+    if (!PastePositionText(text, fields_, format)) {
+      // One number into one field: rounded as the form writes it where it has more
+      // decimals than the field holds, else as typed.
+      std::u16string rounded;
+      if (!RoundedPastedNumber(text, FieldOfControl(id), rounded)) return false;
+      InsertText(id, rounded);
+      return true;
+    }
+    SelectFormat(format);
   }
-  DisplayFormat format = displayFormat_;
-  if (!PastePositionText(text, fields_, format)) return false;
-  SelectFormat(format);
   WriteToControls();
+  pasteUndo_ = undo;
+  pasteUndo_->after = fields_;
   // A field the new format hides hands the focus to the first field of its row.
   if (QWidget* control = Control(id); control != nullptr && control->isHidden()) {
-    FocusControl(ControlIdOf(FormatFields(AxisOfControl(id), format)[0]));
+    FocusControl(ControlIdOf(FormatFields(AxisOfControl(id), displayFormat_)[0]));
   }
+  return true;
+}
+
+bool CCoordinateDlg::UndoCommand(int) {
+  ReadFromControls();
+  // Only while the form still shows what the paste wrote: after any edit, the field's
+  // own undo is the user's.
+  if (!pasteUndo_ || !(fields_ == pasteUndo_->after)) {
+    pasteUndo_.reset();
+    return false;
+  }
+  fields_ = pasteUndo_->before;
+  SelectFormat(pasteUndo_->format);
+  WriteToControls();
+  pasteUndo_.reset();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <optional>
 
 #include "form/commands.h"
 #include "form/form_fields.h"
@@ -60,9 +61,13 @@ class CCoordinateDlg : public Dialog {
   bool InitializeForm() override;
   int EnterCommand(int id) const override;
   // A whole reference pasted into a grid field fills the three grid fields; a whole
-  // position pasted into a latitude or longitude field fills both axes and switches
-  // to its display format. Any other text pastes as typed.
+  // position, both angles beyond doubt, pasted into a latitude or longitude field fills
+  // both axes and switches to its display format. A number with more decimals than its
+  // field holds is rounded as the form writes it. Any other text pastes as typed.
   bool PasteText(int id, std::u16string_view text) override;
+  // Ctrl+Z right after a paste that filled the form puts back every field and the
+  // display format as they were.
+  bool UndoCommand(int id) override;
 
  private:
   void SwitchFormat(DisplayFormat target);
@@ -71,7 +76,15 @@ class CCoordinateDlg : public Dialog {
   // The command's warning, then the focus on the first field of the check that failed.
   void Refuse(Status error);
 
+  // What a paste that filled the form replaced, and what it wrote.
+  struct PasteUndo {
+    FormFields before;
+    DisplayFormat format;
+    FormFields after;
+  };
+
   FormFields fields_;
+  std::optional<PasteUndo> pasteUndo_;
   QIcon formIcon_;
   DisplayFormat displayFormat_{};  // set by InitializeForm before anything reads it
 };

@@ -298,6 +298,12 @@ void FillAngle(const AngleWords* angle, Axis axis, AngleParts& out) {
   Notation notation;
   const bool read = ReadNotation(*angle, notation);
   const bool lettered = angle->letter != 0 && !angle->badLetters;
+  out.marked = lettered;
+  for (std::size_t b = 0; b < angle->bodyCount; ++b) {
+    for (const char16_t c : angle->bodies[b]) {
+      out.marked = out.marked || c == u'.' || MarkOf(c) == kDegreeMark;
+    }
+  }
 
   std::u16string_view& hemisphere = out.texts.hemisphere;
   if (lettered) {

@@ -55,6 +55,9 @@ struct AngleParts {
   AngleViews texts;
   bool present = false;   // the text holds this angle, whether or not it reads
   bool exponent = false;  // the decimal degrees carry an exponent ("8.5e-05")
+  // The angle carries a hemisphere letter, a degree mark or a decimal point: an angle
+  // beyond doubt, where whole numbers alone ("51 30") may be anything.
+  bool marked = false;
 };
 
 // Splits a position text into the parts of its latitude and its longitude. Never

@@ -6,6 +6,8 @@
 
 #include "codec/grid_ref.h"
 #include "codec/look_alikes.h"
+#include "codec/number_print.h"
+#include "codec/number_scan.h"
 #include "codec/position_text.h"
 #include "codec/reference_text.h"
 #include "form/commands.h"
@@ -56,8 +58,12 @@ void FillAxis(const AngleParts& parts, const AxisFields& axis, FormFields& field
 
 }  // namespace
 
-void PositionTextToFields(std::u16string_view text, FormFields& fields,
-                          DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat) {
+namespace {
+
+// Puts the parts of text into fields (PositionTextToFields); true when both angles are
+// marked beyond doubt.
+bool FillFromText(std::u16string_view text, FormFields& fields, DisplayFormat& latitudeFormat,
+                  DisplayFormat& longitudeFormat) {
   std::u16string plain;  // the parts are views of it
   AngleParts latitude;
   AngleParts longitude;
@@ -66,6 +72,14 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
   FillAxis(longitude, kLongitudeFields, fields);
   latitudeFormat = latitude.format;
   longitudeFormat = longitude.format;
+  return latitude.marked && longitude.marked;
+}
+
+}  // namespace
+
+void PositionTextToFields(std::u16string_view text, FormFields& fields,
+                          DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat) {
+  FillFromText(text, fields, latitudeFormat, longitudeFormat);
 }
 
 bool PasteReferenceText(std::u16string_view text, FormFields& fields) {
@@ -99,7 +113,9 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
   FormFields pasted;
   DisplayFormat latitudeFormat{};
   DisplayFormat longitudeFormat{};
-  PositionTextToFields(WithoutLineBreaks(text), pasted, latitudeFormat, longitudeFormat);
+  if (!FillFromText(WithoutLineBreaks(text), pasted, latitudeFormat, longitudeFormat)) {
+    return false;
+  }
   double latitude = 0.0;
   double longitude = 0.0;
   Status error{};
@@ -118,6 +134,26 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
     }
   }
   format = latitudeFormat;
+  return true;
+}
+
+bool RoundedPastedNumber(std::u16string_view text, FieldPointer field, std::u16string& rounded) {
+  // The decimals the form writes in each decimal field.
+  int decimals = 0;
+  for (const AxisFields& axis : {kLatitudeFields, kLongitudeFields}) {
+    decimals = field == axis.seconds          ? PartDecimals{}.seconds
+               : field == axis.decimalMinutes ? PartDecimals{}.minutes
+               : field == axis.decimalDegrees ? PartDecimals{}.degrees
+                                              : decimals;
+  }
+  text = WithoutLineBreaks(text);
+  const std::size_t point = text.find(u'.');
+  double value = 0.0;
+  if (decimals == 0 || point == std::u16string_view::npos ||
+      text.size() - point - 1 <= static_cast<std::size_t>(decimals) || !ScanDecimal(text, value)) {
+    return false;
+  }
+  FormatFixed(value, decimals, rounded);
   return true;
 }
 

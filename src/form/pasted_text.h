@@ -28,12 +28,20 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
 // its letters.
 bool PasteReferenceText(std::u16string_view text, FormFields& fields);
 
-// Fills every latitude and longitude field from a position text that reads, and sets
-// format to its notation (the latitude's when the two angles differ). An axis written
+// Fills every latitude and longitude field from a position text that reads and names
+// both angles beyond doubt (each with a hemisphere letter, a degree mark or a decimal
+// point, so that "28,7" or "51 30" pastes as typed), and sets format to its notation
+// (the latitude's when the two angles differ). An axis written
 // in format whose texts fit their fields keeps them as written; any other is written
 // from its angle by ShowLatitude or ShowLongitude, as a format switch writes it, so a
 // text with more decimals than a field holds is rounded to the form's precision, never
-// cut. False, with fields and format untouched, when the text does not read.
+// cut. False, with fields and format untouched, when the text does not read so.
 bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayFormat& format);
+
+// The text of a number pasted into the decimal field of a format (seconds, decimal
+// minutes or decimal degrees) when it has more decimals than the form writes there:
+// rounded to them, as the form writes a result ("28.7168" into seconds: "28.717").
+// False for any other text, which pastes as typed.
+bool RoundedPastedNumber(std::u16string_view text, FieldPointer field, std::u16string& rounded);
 
 }  // namespace gridmere

@@ -22,6 +22,7 @@
 #include "kit/application.h"
 #include "kit/edit_control.h"
 #include "kit/message_box.h"
+#include "kit/radio_group.h"
 
 namespace gridmere {
 
@@ -171,6 +172,7 @@ void Dialog::BuildControls() {
   window.setFixedSize(ToPixels(form_.width, unitX, 4), ToPixels(form_.height, unitY, 8));
 
   QButtonGroup* radioGroup = nullptr;
+  std::vector<QButtonGroup*> radioGroups;
   for (const ControlTemplate& row : form_.controls) {
     QWidget* control = MakeControl(row, &window);
     if (row.id != kNoControlId) control->setObjectName(ControlName(row.id));
@@ -187,11 +189,14 @@ void Dialog::BuildControls() {
       const int id = row.id;
       edit->SetPasteHandler(
           [this, id](const QString& text) { return PasteText(id, text.toStdU16String()); });
+      edit->SetUndoHandler([this, id] { return UndoCommand(id); });
     }
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (row.kind == ControlKind::RadioButton) {
-      if ((row.style & kStyleGroup) || radioGroup == nullptr)
+      if ((row.style & kStyleGroup) || radioGroup == nullptr) {
         radioGroup = new QButtonGroup(&window);
+        radioGroups.push_back(radioGroup);
+      }
       radioGroup->addButton(button);
     } else if (row.style & kStyleGroup) {
       radioGroup = nullptr;
@@ -202,6 +207,7 @@ void Dialog::BuildControls() {
                      [this, id] { Command(CommandEvent::Clicked, id); });
   }
   SetScreenTabOrder(form_.controls, window);
+  for (QButtonGroup* group : radioGroups) MakeOneTabStop(group);
 }
 
 int Dialog::DoModal() {
@@ -321,6 +327,12 @@ void Dialog::OnEnter() {
 int Dialog::EnterCommand(int) const { return kNoControlId; }
 
 bool Dialog::PasteText(int, std::u16string_view) { return false; }
+
+bool Dialog::UndoCommand(int) { return false; }
+
+void Dialog::InsertText(int id, std::u16string_view text) {
+  if (auto* edit = dynamic_cast<EditControl*>(Control(id))) edit->InsertAsTyped(ToQString(text));
+}
 
 void CopyToClipboard(std::u16string_view text) {
   QGuiApplication::clipboard()->setText(ToQString(text));

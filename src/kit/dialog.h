@@ -96,6 +96,12 @@ class Dialog {
   // Offered the text of every paste into edit control id before it is inserted; true
   // when the form took it (and wrote its controls itself). The base takes none.
   virtual bool PasteText(int id, std::u16string_view text);
+  // Offered Ctrl+Z in edit control id before the control undoes its own last edit;
+  // true when the form undid something of its own. The base undoes nothing.
+  virtual bool UndoCommand(int id);
+  // Inserts text into edit control id as if typed: in place of the selection, within
+  // the control's typing limit and style.
+  void InsertText(int id, std::u16string_view text);
   // The command that Enter runs in edit control id; the base runs none
   // (kNoControlId).
   virtual int EnterCommand(int id) const;

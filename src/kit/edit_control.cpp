@@ -99,8 +99,15 @@ bool EditControl::OfferPaste(QClipboard::Mode mode) {
   return !text.isEmpty() && pasteHandler_(text);
 }
 
+void EditControl::SetUndoHandler(UndoHandler handler) { undoHandler_ = std::move(handler); }
+
+void EditControl::InsertAsTyped(const QString& text) {
+  UserEdit([&] { insert(text); });
+}
+
 void EditControl::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Paste) && OfferPaste(QClipboard::Clipboard)) {
+  if ((event->matches(QKeySequence::Paste) && OfferPaste(QClipboard::Clipboard)) ||
+      (event->matches(QKeySequence::Undo) && undoHandler_ && undoHandler_())) {
     event->accept();
     return;
   }

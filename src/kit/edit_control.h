@@ -29,6 +29,15 @@ class EditControl : public QLineEdit {
   using PasteHandler = std::function<bool(const QString& text)>;
   void SetPasteHandler(PasteHandler handler);
 
+  // Is offered the undo key first; when it returns true it has undone something of its
+  // own and the control's own undo does not run.
+  using UndoHandler = std::function<bool()>;
+  void SetUndoHandler(UndoHandler handler);
+
+  // Inserts text in place of the selection as typing would: styled and within the
+  // typing limit.
+  void InsertAsTyped(const QString& text);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -49,6 +58,7 @@ class EditControl : public QLineEdit {
   int typingLimit_;
   QList<QAction*> menuActions_;
   PasteHandler pasteHandler_;
+  UndoHandler undoHandler_;
 };
 
 }  // namespace gridmere

@@ -485,6 +485,30 @@ TEST_F(FormTest, TabFollowsTheScreenRowByRowThenButtonsThenRadioButtons) {
   }
 }
 
+// The format group is one Tab stop, its checked button, both ways; the arrow keys move
+// the check, and so the format, wrapping round.
+TEST_F(FormTest, TabReachesTheCheckedFormatAndTheArrowsMoveTheCheck) {
+  QApplication::setActiveWindow(form.Window());
+  for (const DisplayFormat format : {DisplayFormat::FormatDecimal, DisplayFormat::FormatDegMin,
+                                     DisplayFormat::FormatDegMinSec}) {
+    Click(FormatButton(format));
+    form.Control(kIdToGridRef)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.FocusedControl(), FormatButton(format));
+    form.Control(kIdGridLetters)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(form.FocusedControl(), FormatButton(format));
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMin);
+  EXPECT_EQ(form.FocusedControl(), kIdFormatDegMin);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDecimal);  // round to the first
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(form.Control(kIdFormatDecimal))->isChecked());
+  ExpectVisibleFieldsOf(DisplayFormat::FormatDecimal);
+}
+
 TEST_F(FormTest, EnterRunsTheCommandOfItsFieldOrPressesItsButtonAndNeverCloses) {
   const Texts reference = {
       {kIdGridLetters, u"TG"}, {kIdGridEasting, u"51409"}, {kIdGridNorthing, u"13177"}};
@@ -940,6 +964,40 @@ TEST_F(FormTest, AWholeReferenceOrPositionPastedFillsItsFieldsAndOtherTextPastes
        DisplayFormat::FormatDegMinSec,
        {},
        0},
+      // Numbers that may be anything paste into their field; one with more decimals
+      // than it holds is rounded as the form writes it.
+      {"two numbers and a comma",
+       PasteRoute::CtrlV,
+       DisplayFormat::FormatDegMinSec,
+       kIdLatSeconds,
+       u"28,7",
+       DisplayFormat::FormatDegMinSec,
+       {{kIdLatSeconds, u"28,7"}},
+       0},
+      {"two whole numbers",
+       PasteRoute::Menu,
+       DisplayFormat::FormatDegMinSec,
+       kIdLatSeconds,
+       u"42 57",
+       DisplayFormat::FormatDegMinSec,
+       {{kIdLatSeconds, u"42 57"}},
+       0},
+      {"more decimals than the seconds hold",
+       PasteRoute::CtrlV,
+       DisplayFormat::FormatDegMinSec,
+       kIdLatSeconds,
+       u"28.7168",
+       DisplayFormat::FormatDegMinSec,
+       {{kIdLatSeconds, u"28.717"}},
+       0},
+      {"more decimals than the decimal minutes hold",
+       PasteRoute::ShiftInsert,
+       DisplayFormat::FormatDegMin,
+       kIdLonDecimalMinutes,
+       u"42.962287949",
+       DisplayFormat::FormatDegMin,
+       {{kIdLonDecimalMinutes, u"42.9622879"}},
+       0},
   };
   // What the form holds before each paste: an earlier result in every field.
   Set({{kIdGridLetters, u"SK"}, {kIdGridEasting, u"19305"}, {kIdGridNorthing, u"06733"}});
@@ -978,6 +1036,34 @@ TEST_F(FormTest, AWholeReferenceOrPositionPastedFillsItsFieldsAndOtherTextPastes
     ExpectVisibleFieldsOf(c.format);
     EXPECT_EQ(form.FocusedControl(), c.focus == 0 ? c.id : c.focus);
   }
+  EXPECT_TRUE(capture.boxes.empty());
+}
+
+// Ctrl+Z right after a paste that filled the form puts back every field and the format;
+// after an edit it is the field's own undo again.
+TEST_F(FormTest, UndoAfterAWholeFormPasteRestoresEveryFieldAndTheFormat) {
+  QApplication::setActiveWindow(form.Window());
+  Set({{kIdLatDegrees, u"51"},
+       {kIdLatMinutes, u"30"},
+       {kIdLatSeconds, u"2.52"},
+       {kIdLatHemisphere, u"N"},
+       {kIdLonDegrees, u"0"},
+       {kIdLonMinutes, u"7"},
+       {kIdLonSeconds, u"28.56"},
+       {kIdLonHemisphere, u"W"}});
+  const FormFields typed = Controls();
+  form.Control(kIdLatSeconds)->setFocus();
+  PasteInto(form.Control(kIdLatSeconds), PasteRoute::CtrlV, u"52.65798, 1.71604"_qs);
+  ASSERT_EQ(form.CurrentFormat(), DisplayFormat::FormatDecimal);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Controls(), typed);
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMinSec);
+  ExpectVisibleFieldsOf(DisplayFormat::FormatDegMinSec);
+
+  PasteInto(form.Control(kIdLatSeconds), PasteRoute::CtrlV, u"52.65798, 1.71604"_qs);
+  QTest::keyClicks(QApplication::focusWidget(), "9");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDecimal);  // the typing undone only
   EXPECT_TRUE(capture.boxes.empty());
 }
 

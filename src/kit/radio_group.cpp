@@ -1,0 +1,61 @@
+#include "kit/radio_group.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+
+namespace gridmere {
+
+namespace {
+
+// The checked button takes Tab; the others only a click.
+void UpdateTabStop(QButtonGroup* group) {
+  const QList<QAbstractButton*> buttons = group->buttons();
+  QAbstractButton* stop = group->checkedButton();
+  if (stop == nullptr && !buttons.isEmpty()) stop = buttons.front();
+  for (QAbstractButton* button : buttons) {
+    button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+}
+
+// The arrow keys of a group's buttons.
+class ArrowKeys : public QObject {
+ public:
+  explicit ArrowKeys(QButtonGroup* group) : QObject(group), group_(group) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up      ? -1
+                     : key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
+                                                                                 : 0;
+    if (step == 0 || key->modifiers() != Qt::NoModifier) return false;
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    const qsizetype count = buttons.size();
+    qsizetype index = buttons.indexOf(static_cast<QAbstractButton*>(watched));
+    for (qsizetype tried = 1; tried < count; ++tried) {
+      index = (index + step + count) % count;
+      QAbstractButton* next = buttons[index];
+      if (next->isVisible() && next->isEnabled()) {
+        next->setFocus(Qt::OtherFocusReason);
+        next->click();
+        break;
+      }
+    }
+    return true;
+  }
+
+ private:
+  QButtonGroup* group_;
+};
+
+}  // namespace
+
+void MakeOneTabStop(QButtonGroup* group) {
+  auto* keys = new ArrowKeys(group);
+  for (QAbstractButton* button : group->buttons()) button->installEventFilter(keys);
+  QObject::connect(group, &QButtonGroup::buttonToggled, group, [group] { UpdateTabStop(group); });
+  UpdateTabStop(group);
+}
+
+}  // namespace gridmere
