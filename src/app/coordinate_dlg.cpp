@@ -176,6 +176,7 @@ bool CCoordinateDlg::InitializeForm() {
     }
   }
   AddShortcutCommand(u"Ctrl+Shift+C", kIdCopy);
+  AddShortcutCommand(u"Ctrl+Q", kIdCancel);  // ends the program, as Escape does
   return true;
 }
 

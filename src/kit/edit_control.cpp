@@ -106,6 +106,14 @@ void EditControl::InsertAsTyped(const QString& text) {
 }
 
 void EditControl::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 opens the context menu, as the Menu key does.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, cursorRect().center(),
+                           mapToGlobal(cursorRect().center()));
+    contextMenuEvent(&menu);
+    event->accept();
+    return;
+  }
   if ((event->matches(QKeySequence::Paste) && OfferPaste(QClipboard::Clipboard)) ||
       (event->matches(QKeySequence::Undo) && undoHandler_ && undoHandler_())) {
     event->accept();

@@ -1128,6 +1128,31 @@ TEST_F(FormTest, CancelClosesWithoutReading) {
   EXPECT_EQ(form.Fields(), FormFields{});
 }
 
+TEST_F(FormTest, CtrlQEndsTheProgramAsEscapeDoes) {
+  Set({{kIdLonDegrees, u"1234"}, {kIdGridLetters, u"TG"}});
+  QApplication::setActiveWindow(form.Window());
+  form.Control(kIdGridLetters)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_FALSE(form.Window()->isVisible());
+  EXPECT_EQ(form.Fields(), FormFields{});
+}
+
+TEST_F(FormTest, ShiftF10OpensAFieldsContextMenu) {
+  Set({{kIdGridLetters, u"TG"}, {kIdGridEasting, u"51409"}, {kIdGridNorthing, u"13177"}});
+  QApplication::clipboard()->clear();
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == u"Copy grid reference"_qs) menu->setActiveAction(action);
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QTest::keyClick(form.Control(kIdGridEasting), Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), u"TG 51409 13177"_qs);
+}
+
 // The width a line edit has for its text, inside its frame and margins.
 int TextRoom(const QLineEdit& edit) {
   QStyleOptionFrame option;
