@@ -13,6 +13,9 @@ class CCoordinateApp : public Application {
   // Builds the form, runs it until it closes and destroys it; always false, so no
   // event loop follows and the program ends with the form.
   bool StartInstance() override;
+
+  std::string HelpText() const override;
+  std::string VersionText() const override;
 };
 
 }  // namespace gridmere

@@ -11,6 +11,7 @@
 #include "form/failed_check.h"
 #include "form/form_text.h"
 #include "form/latlong_fields.h"
+#include "codec/position_text.h"
 #include "form/pasted_text.h"
 #include "gridmere/version.h"
 #include "kit/message_box.h"
@@ -111,6 +112,8 @@ constexpr std::array<FieldDescription, 15> kFieldDescriptions{{
      u"degrees with decimals, 0 to 90, for example 52.6579766021"},
     {kIdLatHemisphere, u"latitude hemisphere", u"N for north or S for south"},
 }};
+
+constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 constexpr bool IsGridField(int id) {
   return id == kIdGridLetters || id == kIdGridEasting || id == kIdGridNorthing;
@@ -278,6 +281,33 @@ bool CCoordinateDlg::PasteText(int id, std::u16string_view text) {
     FocusControl(ControlIdOf(FormatFields(AxisOfControl(id), displayFormat_)[0]));
   }
   return true;
+}
+
+void CCoordinateDlg::OpenText(std::u16string_view text) {
+  ReadFromControls();
+  DisplayFormat format = displayFormat_;
+  if (PastePositionText(text, fields_, format)) {
+    SelectFormat(format);
+    WriteToControls();
+    OnToGridRef();
+    return;
+  }
+  Status error{};
+  if (ReferenceTextToFields(text, fields_, error)) {
+    WriteToControls();
+    OnToLatLong();
+    return;
+  }
+  // Neither: a text that starts as a reference does gets the reference's message,
+  // any other the position's.
+  double latitude = 0.0;
+  double longitude = 0.0;
+  Status positionError{};
+  const bool letters = text.size() >= 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]);
+  if (!letters && !ParsePositionText(text, latitude, longitude, positionError)) {
+    error = positionError;
+  }
+  MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning);
 }
 
 bool CCoordinateDlg::UndoCommand(int) {

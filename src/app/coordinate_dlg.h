@@ -69,6 +69,14 @@ class CCoordinateDlg : public Dialog {
   // display format as they were.
   bool UndoCommand(int id) override;
 
+ public:
+  // A reference (lettered, letters alone or numeric) fills the grid fields and runs "to
+  // lat long"; a position, both angles beyond doubt, fills the angle fields and runs
+  // "to grid ref"; anything else gets the message of what it is not.
+  void OpenText(std::u16string_view text) override;
+
+ protected:
+
  private:
   void SwitchFormat(DisplayFormat target);
   // Makes format the display format: its radio button checked and its fields shown.

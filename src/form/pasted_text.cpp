@@ -1,5 +1,6 @@
 #include "form/pasted_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -82,6 +83,28 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
   FillFromText(text, fields, latitudeFormat, longitudeFormat);
 }
 
+namespace {
+
+// Writes square into the grid fields: the corner cut back to the digits the reference
+// had (a numeric one as ten figures), the groups as written; letters alone empty the
+// digits.
+bool WriteSquare(const GridSquare& square, FormFields& fields) {
+  std::u16string letters;
+  std::u16string easting;
+  std::u16string northing;
+  const int digitsEach = square.point ? 5 : square.digitsEach;
+  if (!EastNorthToTruncatedGridRef(square.easting, square.northing, std::max(digitsEach, 1),
+                                   letters, easting, northing)) {
+    return false;
+  }
+  fields.gridLetters = letters;
+  fields.gridEasting = digitsEach == 0 ? std::u16string() : easting;
+  fields.gridNorthing = digitsEach == 0 ? std::u16string() : northing;
+  return true;
+}
+
+}  // namespace
+
 bool PasteReferenceText(std::u16string_view text, FormFields& fields) {
   GridSquare square;
   Status error{};
@@ -95,18 +118,16 @@ bool PasteReferenceText(std::u16string_view text, FormFields& fields) {
   if (square.point || square.digitsEach == 0) {
     return false;
   }
-  // The corner of the square, cut back to its own digits, gives the groups as written.
-  std::u16string letters;
-  std::u16string easting;
-  std::u16string northing;
-  if (!EastNorthToTruncatedGridRef(square.easting, square.northing, square.digitsEach, letters,
-                                   easting, northing)) {
+  return WriteSquare(square, fields);
+}
+
+bool ReferenceTextToFields(std::u16string_view text, FormFields& fields, Status& error) {
+  GridSquare square;
+  std::string_view detail;
+  if (!ParseReferenceText(WithoutLineBreaks(text), square, error, detail)) {
     return false;
   }
-  fields.gridLetters = letters;
-  fields.gridEasting = easting;
-  fields.gridNorthing = northing;
-  return true;
+  return WriteSquare(square, fields);
 }
 
 bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayFormat& format) {

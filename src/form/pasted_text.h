@@ -28,6 +28,11 @@ void PositionTextToFields(std::u16string_view text, FormFields& fields,
 // its letters.
 bool PasteReferenceText(std::u16string_view text, FormFields& fields);
 
+// As PasteReferenceText, for every reference: letters alone fill the letters and empty
+// the digits, a numeric reference fills the ten figures of its metre. False, with error
+// set and the fields untouched, when the text is no reference.
+bool ReferenceTextToFields(std::u16string_view text, FormFields& fields, Status& error);
+
 // Fills every latitude and longitude field from a position text that reads and names
 // both angles beyond doubt (each with a hemisphere letter, a degree mark or a decimal
 // point, so that "28,7" or "51 30" pastes as typed), and sets format to its notation

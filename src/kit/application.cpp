@@ -1,6 +1,10 @@
 #include "kit/application.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "kit/dialog.h"
 #include "kit/single_instance.h"
@@ -23,17 +27,69 @@ Application::~Application() {
 
 Application* Application::Instance() { return Registered(); }
 
+namespace {
+
+// A word that is an option: "--" and a name, or "-" and a letter. "-0.1246" and the
+// like are negative numbers of a position.
+bool IsOption(std::string_view word) {
+  return (word.starts_with("--") && word.size() > 2) ||
+         (word.size() > 1 && word[0] == '-' &&
+          ((word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z')));
+}
+
+void Print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
-  QApplication qtApplication(argc, argv);
   Application* application = Application::Instance();
   if (application == nullptr) return 1;
+  // --help and --version need no display.
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--help" || word == "-h") {
+      Print(stdout, application->HelpText());
+      return 0;
+    }
+    if (word == "--version") {
+      Print(stdout, application->VersionText());
+      return 0;
+    }
+  }
+
+  QApplication qtApplication(argc, argv);
+  // What Qt leaves of the arguments is the text to open.
+  QStringList words = QCoreApplication::arguments().mid(1);
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    if (words[i] == u"--"_qs) {
+      words.removeAt(i);
+      break;
+    }
+    if (IsOption(words[i].toStdString())) {
+      Print(stderr, "gridmere: unknown option " + words[i].toStdString() + "\n\n" +
+                        application->HelpText());
+      return 2;
+    }
+  }
+  application->SetStartText(words.join(u' ').toStdU16String());
 
   InstanceGuard guard(QCoreApplication::applicationFilePath());
   const auto mainWindow = [application]() -> QWidget* {
     Dialog* form = application->MainWindow();
     return form != nullptr ? form->Window() : nullptr;
   };
-  if (ApplySingleInstanceRule(guard, mainWindow) == StartDecision::HandedOver) return -1;
+  // A later copy's text opens in the form, unless a message box of the form is up.
+  const auto receive = [application](const QString& text) {
+    Dialog* form = application->MainWindow();
+    if (form != nullptr && QApplication::activeModalWidget() == form->Window()) {
+      form->OpenText(text.toStdU16String());
+    }
+  };
+  const QString startText = QString::fromStdU16String(application->StartText());
+  if (ApplySingleInstanceRule(guard, mainWindow, startText, receive) ==
+      StartDecision::HandedOver) {
+    return -1;
+  }
 
   if (!application->StartInstance()) return 0;
   return QApplication::exec();

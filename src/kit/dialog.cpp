@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <span>
 #include <tuple>
@@ -212,6 +213,9 @@ void Dialog::BuildControls() {
 
 int Dialog::DoModal() {
   if (!Create()) return -1;
+  if (!startText_.empty()) {
+    QTimer::singleShot(0, window_.get(), [this] { OpenText(startText_); });
+  }
   const int code = window_->exec();
   DestroyWindow();
   return code;
@@ -329,6 +333,8 @@ int Dialog::EnterCommand(int) const { return kNoControlId; }
 bool Dialog::PasteText(int, std::u16string_view) { return false; }
 
 bool Dialog::UndoCommand(int) { return false; }
+
+void Dialog::OpenText(std::u16string_view) {}
 
 void Dialog::InsertText(int id, std::u16string_view text) {
   if (auto* edit = dynamic_cast<EditControl*>(Control(id))) edit->InsertAsTyped(ToQString(text));

@@ -102,6 +102,15 @@ class Dialog {
   // Inserts text into edit control id as if typed: in place of the selection, within
   // the control's typing limit and style.
   void InsertText(int id, std::u16string_view text);
+
+ public:
+  // Opens a text the program was started or handed with (a position or a reference);
+  // the base ignores it.
+  virtual void OpenText(std::u16string_view text);
+  // A text to open once the form runs, just after it is shown.
+  void SetStartText(std::u16string text) { startText_ = std::move(text); }
+
+ protected:
   // The command that Enter runs in edit control id; the base runs none
   // (kNoControlId).
   virtual int EnterCommand(int id) const;
@@ -115,6 +124,7 @@ class Dialog {
 
   const DialogTemplate& form_;
   std::unique_ptr<FormWindow> window_;
+  std::u16string startText_;
 };
 
 }  // namespace gridmere

@@ -12,7 +12,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStringDecoder>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -24,9 +26,10 @@ constexpr int kSearches = 3;
 constexpr auto kSleepAfterSearch = std::chrono::milliseconds(1000);
 constexpr int kSocketTimeoutMs = 1000;
 constexpr char kRaiseRequest[] = "raise\n";
+constexpr char kOpenRequest[] = "open ";  // then the text, UTF-8 in base64, and a line feed
 constexpr char kRaisedReply[] = "raised\n";
 constexpr char kNoWindowReply[] = "none\n";
-constexpr qint64 kMaxLine = 64;
+constexpr qint64 kMaxLine = 4 * kMaxHandedText;
 
 // A directory of this user that no one else may enter or write.
 bool IsPrivateDirectory(const QByteArray& path, bool followLinks) {
@@ -71,15 +74,32 @@ void SleepAtIdlePriority(std::chrono::milliseconds duration) {
   if (lowered) SetPolicy(previous);
 }
 
-void AnswerSearch(QLocalSocket& peer, const WindowProvider& window) {
+// The text of an open request; false for any other line, or a text that is not base64
+// of UTF-8.
+bool ReadOpenRequest(const QByteArray& line, QString& text) {
+  if (!line.startsWith(kOpenRequest) || !line.endsWith('\n')) return false;
+  const QByteArray encoded = line.mid(static_cast<qsizetype>(sizeof kOpenRequest) - 1).chopped(1);
+  const auto decoded =
+      QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  text = utf8.decode(*decoded);
+  return !utf8.hasError();
+}
+
+void AnswerSearch(QLocalSocket& peer, const WindowProvider& window, const TextReceiver& receive) {
   if (!peer.canReadLine()) {
     if (peer.bytesAvailable() > kMaxLine) peer.abort();
     return;
   }
-  QWidget* target = peer.readLine(kMaxLine) == kRaiseRequest ? window() : nullptr;
+  const QByteArray line = peer.readLine(kMaxLine);
+  QString text;
+  const bool open = ReadOpenRequest(line, text);
+  QWidget* target = line == kRaiseRequest || open ? window() : nullptr;
   if (target != nullptr && target->isVisible()) {
     RaiseWindow(*target);
     peer.write(kRaisedReply);
+    if (open && receive) receive(text);
   } else {
     peer.write(kNoWindowReply);
   }
@@ -132,29 +152,41 @@ bool InstanceGuard::Acquire() {
 
 bool InstanceGuard::Held() const { return lock_ != nullptr && lock_->isLocked(); }
 
-void InstanceGuard::Listen(const WindowProvider& window) {
+void InstanceGuard::Listen(const WindowProvider& window, const TextReceiver& receive) {
   if (!Held() || server_ != nullptr) return;
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
   QLocalServer::removeServer(SocketPath());  // left by a copy that died; we hold the lock
   if (!server->listen(SocketPath())) return;
   QLocalServer* listening = server.get();
-  QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, window] {
-    while (QLocalSocket* peer = listening->nextPendingConnection()) {
-      QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-      QObject::connect(peer, &QLocalSocket::readyRead, peer,
-                       [peer, window] { AnswerSearch(*peer, window); });
-    }
-  });
+  QObject::connect(
+      listening, &QLocalServer::newConnection, listening, [listening, window, receive] {
+        while (QLocalSocket* peer = listening->nextPendingConnection()) {
+          QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+          QObject::connect(peer, &QLocalSocket::readyRead, peer,
+                           [peer, window, receive] { AnswerSearch(*peer, window, receive); });
+        }
+      });
   server_ = std::move(server);
 }
 
-bool InstanceGuard::SearchRunningCopy() const {
+bool InstanceGuard::SearchRunningCopy(const QString& text) const {
   if (!Usable()) return false;
   QLocalSocket socket;
   socket.connectToServer(SocketPath());
   if (!socket.waitForConnected(kSocketTimeoutMs)) return false;
-  socket.write(kRaiseRequest);
+  if (text.isEmpty()) {
+    socket.write(kRaiseRequest);
+  } else {
+    QByteArray utf8 = text.toUtf8();
+    // Cut at a character's first byte, so that what is sent stays UTF-8.
+    qsizetype size = std::min<qsizetype>(utf8.size(), kMaxHandedText);
+    while (size > 0 && size < utf8.size() && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80) {
+      --size;
+    }
+    utf8.truncate(size);
+    socket.write(kOpenRequest + utf8.toBase64() + '\n');
+  }
   if (!socket.waitForBytesWritten(kSocketTimeoutMs)) return false;
   while (!socket.canReadLine()) {
     if (socket.bytesAvailable() > kMaxLine || !socket.waitForReadyRead(kSocketTimeoutMs)) {
@@ -164,15 +196,16 @@ bool InstanceGuard::SearchRunningCopy() const {
   return socket.readLine(kMaxLine) == kRaisedReply;
 }
 
-StartDecision ApplySingleInstanceRule(InstanceGuard& guard, const WindowProvider& window) {
+StartDecision ApplySingleInstanceRule(InstanceGuard& guard, const WindowProvider& window,
+                                      const QString& text, const TextReceiver& receive) {
   if (!guard.Acquire()) {
     for (int search = 0; search < kSearches; ++search) {
-      if (guard.SearchRunningCopy()) return StartDecision::HandedOver;
+      if (guard.SearchRunningCopy(text)) return StartDecision::HandedOver;
       SleepAtIdlePriority(kSleepAfterSearch);
     }
     guard.Acquire();  // the running copy may have ended meanwhile
   }
-  guard.Listen(window);
+  guard.Listen(window, receive);
   return StartDecision::Start;
 }
 

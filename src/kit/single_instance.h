@@ -16,6 +16,12 @@ namespace gridmere {
 // The window a search raises; null or hidden means "no window yet".
 using WindowProvider = std::function<QWidget*()>;
 
+// Takes the text a later copy hands over with its search (what it was started with).
+using TextReceiver = std::function<void(const QString& text)>;
+
+// The longest text a later copy hands over, in UTF-8 bytes; a longer one is cut.
+inline constexpr int kMaxHandedText = 2048;
+
 // Name of the lock and socket of copies of programFile: a hash of its canonical path.
 QString InstanceKey(const QString& programFile);
 
@@ -39,11 +45,13 @@ class InstanceGuard {
   bool Acquire();
   bool Held() const;
 
-  // While the lock is held, answers every search by raising window(), if shown.
-  void Listen(const WindowProvider& window);
+  // While the lock is held, answers every search by raising window(), if shown, and
+  // giving receive the text the search brought, if any.
+  void Listen(const WindowProvider& window, const TextReceiver& receive = {});
 
-  // One search from a later copy: true when a running copy raised its window.
-  bool SearchRunningCopy() const;
+  // One search from a later copy, bringing text when it is not empty: true when a
+  // running copy raised its window (and took the text).
+  bool SearchRunningCopy(const QString& text = {}) const;
 
   QString LockPath() const;
   QString SocketPath() const;
@@ -60,7 +68,11 @@ enum class StartDecision { Start, HandedOver };
 // The rule at start-up: with the lock taken, listen and start. Otherwise search up to
 // three times, sleeping one second at idle priority after each search that finds no
 // window; HandedOver as soon as a running copy raised its window, else start.
-StartDecision ApplySingleInstanceRule(InstanceGuard& guard, const WindowProvider& window);
+// The searches bring text, and the running copy gives the texts of later copies to
+// receive.
+StartDecision ApplySingleInstanceRule(InstanceGuard& guard, const WindowProvider& window,
+                                      const QString& text = {},
+                                      const TextReceiver& receive = {});
 
 // Restores a minimised window, raises and activates it, and any modal box over it.
 void RaiseWindow(QWidget& window);

@@ -1128,6 +1128,29 @@ TEST_F(FormTest, CancelClosesWithoutReading) {
   EXPECT_EQ(form.Fields(), FormFields{});
 }
 
+// The text the program is started or handed with: a reference or a position, filled in
+// and converted; anything else gets its message.
+TEST_F(FormTest, AnOpenedTextIsFilledInAndConverted) {
+  form.OpenText(u"TG 51409 13177");
+  EXPECT_EQ(Text(kIdLatSeconds), u"28.716");
+  EXPECT_EQ(Text(kIdLonHemisphere), u"E");
+  form.OpenText(u"52.6579766021N 1.7160384187E");
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDecimal);
+  EXPECT_EQ(Text(kIdGridLetters) + Text(kIdGridEasting) + Text(kIdGridNorthing), u"TG5140913177");
+  form.OpenText(u"651409 313177");
+  EXPECT_EQ(Text(kIdGridEasting), u"51409");
+  form.OpenText(u"TQ");
+  EXPECT_EQ(Text(kIdGridLetters) + Text(kIdGridEasting), u"TQ");
+  EXPECT_EQ(Text(kIdLatDecimalDegrees), u"50.7909529889");  // the square's corner
+  EXPECT_TRUE(capture.boxes.empty());
+  for (const char16_t* refused : {u"XX 1 2", u"95N 1E", u"hello"}) {
+    capture.boxes.clear();
+    form.OpenText(refused);
+    EXPECT_EQ(capture.boxes.size(), 1u);
+  }
+  EXPECT_EQ(capture.boxes[0].text, u"Invalid OS grid letters");
+}
+
 TEST_F(FormTest, CtrlQEndsTheProgramAsEscapeDoes) {
   Set({{kIdLonDegrees, u"1234"}, {kIdGridLetters, u"TG"}});
   QApplication::setActiveWindow(form.Window());

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 #include "kit/single_instance.h"
 
@@ -39,14 +40,14 @@ class InstanceTest : public testing::Test {
     qputenv("XDG_RUNTIME_DIR", previous);
   }
 
-  QProcess& Start() {
+  QProcess& Start(const QStringList& arguments = {}) {
     auto* copy = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     copy->setProcessEnvironment(environment);
     copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    copy->start(kProgram, {});
+    copy->start(kProgram, arguments);
     copies.push_back(copy);
     EXPECT_TRUE(copy->waitForStarted(5000));
     return *copy;
@@ -84,6 +85,41 @@ TEST_F(InstanceTest, RunningCopyRaisesItsWindowForTheSecond) {
   EXPECT_EQ(ExitCode(second, 10000), 255);
   EXPECT_FALSE(window.isMinimized());
   EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(InstanceTest, TheSecondCopyHandsItsTextToTheRunningOne) {
+  InstanceGuard running(kProgram);
+  ASSERT_TRUE(running.Acquire());
+  QWidget window;
+  window.show();
+  QStringList texts;
+  running.Listen([&window] { return &window; },
+                 [&texts](const QString& text) { texts.push_back(text); });
+
+  QProcess& second = Start({u"TG"_qs, u"51409"_qs, u"13177"_qs});
+  EXPECT_EQ(ExitCode(second, 10000), 255);
+  QProcess& third = Start({u"--"_qs, u"51.5007"_qs, u"\u22120.1246"_qs});
+  EXPECT_EQ(ExitCode(third, 10000), 255);
+  EXPECT_EQ(texts, (QStringList{u"TG 51409 13177"_qs, u"51.5007 \u22120.1246"_qs}));
+}
+
+// --help and --version print without a window, and need no display.
+TEST_F(InstanceTest, HelpAndVersionPrintWithoutAWindow) {
+  for (const auto& [option, start] :
+       {std::pair{u"--help"_qs, "Usage: gridmere [REF | LAT LON]\n"}, {u"--version"_qs, "gridmere "}}) {
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    copy.setProcessEnvironment(environment);
+    copy.start(kProgram, {option});
+    ASSERT_TRUE(copy.waitForFinished(5000));
+    EXPECT_EQ(copy.exitCode(), 0);
+    EXPECT_TRUE(copy.readAllStandardOutput().startsWith(start)) << option.toStdString();
+  }
+  QProcess& bogus = Start({u"--bogus"_qs});
+  EXPECT_EQ(ExitCode(bogus, 5000), 2);
 }
 
 TEST_F(InstanceTest, WithoutAWindowTheSecondStartsAfterThreeSearches) {
