@@ -178,6 +178,15 @@ bool CCoordinateDlg::InitializeForm() {
       AddMenuCommand(field.id, u"Copy position", kIdCopyPosition);
     }
   }
+  // The formats named in words for screen readers; the visible texts stay.
+  DescribeControl(kIdFormatDecimal, u"decimal degrees", u"dd.dd, for example 52.6579766021");
+  DescribeControl(kIdFormatDegMin, u"degrees and decimal minutes",
+                  u"dd:mm.mm, for example 52:39.4785961");
+  DescribeControl(kIdFormatDegMinSec, u"degrees, minutes and seconds",
+                  u"dd:mm:ss.ss, for example 52:39:28.716");
+  NameGroup(kIdFormatDecimal, u"Format");
+  SetLabelBuddy(u"OS", kIdGridLetters);
+  ShowFieldsForFormat();  // and the buddies of the rows' labels
   AddShortcutCommand(u"Ctrl+Shift+C", kIdCopy);
   AddShortcutCommand(u"Ctrl+Q", kIdCancel);  // ends the program, as Escape does
   return true;
@@ -203,6 +212,9 @@ void CCoordinateDlg::OnToGridRef() {
     return;
   }
   WriteToControls();
+  std::u16string result;
+  AppendGridRefText(fields_, result);
+  Announce(result);
 }
 
 void CCoordinateDlg::OnToLatLong() {
@@ -213,6 +225,9 @@ void CCoordinateDlg::OnToLatLong() {
     return;
   }
   WriteToControls();
+  std::u16string result;
+  AppendPositionText(fields_, displayFormat_, result);
+  Announce(result);
 }
 
 // The copies read what is typed but write nothing back to the controls.
@@ -364,6 +379,9 @@ void CCoordinateDlg::ShowFieldsForFormat() {
       if (field != nullptr) ShowControl(ControlIdOf(field), true);
     }
   }
+  // Each row's label names its first field.
+  SetLabelBuddy(u"lat", ControlIdOf(FormatFields(Axis::Latitude, displayFormat_)[0]));
+  SetLabelBuddy(u"lon", ControlIdOf(FormatFields(Axis::Longitude, displayFormat_)[0]));
 }
 
 }  // namespace gridmere

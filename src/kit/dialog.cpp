@@ -102,7 +102,7 @@ void SetScreenTabOrder(std::span<const ControlTemplate> rows, const QWidget& win
   });
   QWidget* previous = nullptr;
   for (const ControlTemplate* row : order) {
-    auto* control = window.findChild<QWidget*>(ControlName(row->id), Qt::FindDirectChildrenOnly);
+    auto* control = window.findChild<QWidget*>(ControlName(row->id));
     if (previous != nullptr && control != nullptr) QWidget::setTabOrder(previous, control);
     if (control != nullptr) previous = control;
   }
@@ -207,6 +207,7 @@ void Dialog::BuildControls() {
     QObject::connect(button, &QAbstractButton::clicked, &window,
                      [this, id] { Command(CommandEvent::Clicked, id); });
   }
+  for (QButtonGroup* group : radioGroups) PutInPanel(group, window);
   SetScreenTabOrder(form_.controls, window);
   for (QButtonGroup* group : radioGroups) MakeOneTabStop(group);
 }
@@ -251,7 +252,7 @@ QWidget* Dialog::Window() const { return window_.get(); }
 
 QWidget* Dialog::Control(int id) const {
   if (!window_ || id == kNoControlId) return nullptr;
-  return window_->findChild<QWidget*>(ControlName(id), Qt::FindDirectChildrenOnly);
+  return window_->findChild<QWidget*>(ControlName(id));
 }
 
 void Dialog::ShowControl(int id, bool show) {
@@ -291,6 +292,32 @@ int Dialog::FocusedControl() const {
     if (focus != nullptr && Control(row.id) == focus) return row.id;
   }
   return kNoControlId;
+}
+
+void Dialog::NameGroup(int radioId, std::u16string_view name) {
+  // The panel that holds the group's buttons.
+  QWidget* button = Control(radioId);
+  if (button != nullptr && button->parentWidget() != window_.get()) {
+    button->parentWidget()->setAccessibleName(ToQString(name));
+  }
+}
+
+void Dialog::SetLabelBuddy(std::u16string_view labelText, int id) {
+  if (!window_) return;
+  for (QLabel* label : window_->findChildren<QLabel*>()) {
+    if (label->text() == ToQString(labelText)) label->setBuddy(Control(id));
+  }
+}
+
+void Dialog::Announce(std::u16string_view text) {
+  if (!window_) return;
+  // The focused control's description, which screen readers speak when it changes; the
+  // one changed before gets its own back.
+  if (announced_ != nullptr) announced_->setAccessibleDescription(announcedDescription_);
+  announced_ = window_->focusWidget();
+  if (announced_ == nullptr) return;
+  announcedDescription_ = announced_->accessibleDescription();
+  announced_->setAccessibleDescription(ToQString(text));
 }
 
 void Dialog::DescribeControl(int id, std::u16string_view name, std::u16string_view tooltip) {

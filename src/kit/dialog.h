@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -72,6 +74,12 @@ class Dialog {
 
   // Gives control id the name a screen reader says and the tooltip it shows.
   void DescribeControl(int id, std::u16string_view name, std::u16string_view tooltip);
+  // Names the group of radio button radioId, as screen readers say it.
+  void NameGroup(int radioId, std::u16string_view name);
+  // Makes the label that shows labelText the label of control id, for screen readers.
+  void SetLabelBuddy(std::u16string_view labelText, int id);
+  // Has screen readers say text, as the focused control's description.
+  void Announce(std::u16string_view text);
   // Adds an entry to the context menu of edit control id; choosing it runs the
   // command commandId (a click on that id).
   void AddMenuCommand(int id, std::u16string_view text, int commandId);
@@ -125,6 +133,8 @@ class Dialog {
   const DialogTemplate& form_;
   std::unique_ptr<FormWindow> window_;
   std::u16string startText_;
+  QPointer<QWidget> announced_;  // the control whose description Announce changed
+  QString announcedDescription_;
 };
 
 }  // namespace gridmere

@@ -1,6 +1,8 @@
 #include "kit/radio_group.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 namespace gridmere {
@@ -49,7 +51,43 @@ class ArrowKeys : public QObject {
   QButtonGroup* group_;
 };
 
+// The panel of a group's buttons, and what screen readers see of it: a group.
+class RadioPanel : public QWidget {
+ public:
+  using QWidget::QWidget;
+};
+
+class GroupAccessible : public QAccessibleWidget {
+ public:
+  explicit GroupAccessible(QWidget* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
+};
+
+QAccessibleInterface* PanelAccessible(const QString&, QObject* object) {
+  auto* panel = dynamic_cast<RadioPanel*>(object);
+  return panel != nullptr ? new GroupAccessible(panel) : nullptr;
+}
+
 }  // namespace
+
+QWidget* PutInPanel(QButtonGroup* group, QWidget& window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(PanelAccessible);
+    return true;
+  }();
+  static_cast<void>(installed);
+  QRect bounds;
+  for (const QAbstractButton* button : group->buttons()) bounds |= button->geometry();
+  auto* panel = new RadioPanel(&window);
+  panel->setGeometry(bounds);
+  for (QAbstractButton* button : group->buttons()) {
+    const bool hidden = button->isHidden();
+    const QPoint place = button->pos() - bounds.topLeft();
+    button->setParent(panel);
+    button->move(place);
+    button->setHidden(hidden);
+  }
+  return panel;
+}
 
 void MakeOneTabStop(QButtonGroup* group) {
   auto* keys = new ArrowKeys(group);

@@ -10,4 +10,9 @@ namespace gridmere {
 // round, and click it as a user would.
 void MakeOneTabStop(QButtonGroup* group);
 
+// Moves the buttons of group, where they are on the window, into a panel of their own
+// that draws nothing and that screen readers know as a group (its name set with
+// setAccessibleName). Returns the panel.
+QWidget* PutInPanel(QButtonGroup* group, QWidget& window);
+
 }  // namespace gridmere

@@ -4,7 +4,8 @@ the names of its controls through AT-SPI, as a screen reader does.
     accessible_names_test.py path/to/gridmere
 
 Run inside xvfb-run and dbus-run-session (CTest does). Exit status 0 when every
-field, button and radio button has its name and every field its tooltip."""
+field, button and radio button has its name and every field its tooltip, the radio
+buttons are a group named "Format", and each row's label labels its first field."""
 
 import os
 import shutil
@@ -16,7 +17,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 FIELDS = [
     "grid letters", "grid easting", "grid northing",
@@ -26,16 +27,59 @@ FIELDS = [
     "longitude decimal minutes", "longitude decimal degrees", "longitude hemisphere",
 ]
 BUTTONS = ["to grid ref", "to lat long"]
-RADIOS = ["dd.dd", "dd:mm.mm", "dd:mm:ss.ss"]
+RADIOS = ["decimal degrees", "degrees and decimal minutes", "degrees, minutes and seconds"]
+LABELS = {"grid letters": "OS", "latitude degrees": "lat", "longitude degrees": "lon"}
 
 
-def walk(node, found):
+def walk(node, found, parent=""):
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is None:
             continue
-        found.append((child.get_role_name(), child.get_name(), child.get_description()))
-        walk(child, found)
+        found.append((child.get_role_name(), child.get_name(), child.get_description(), parent,
+                      labels_of(child)))
+        walk(child, found, child.get_name())
+
+
+def labels_of(node):
+    names = []
+    for relation in node.get_relation_set() or []:
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+    return names
+
+
+def find(node, name):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        if child.get_name() == name:
+            return child
+        found = find(child, name)
+        if found is not None:
+            return found
+    return None
+
+
+def announcement(app):
+    """Types a reference, presses "to lat long" and waits for the description change
+    that screen readers speak: the result, on the control with the focus."""
+    said = []
+    listener = Atspi.EventListener.new(lambda event: said.append(event.source.get_description()))
+    listener.register("object:property-change:accessible-description")
+    for name, text in [("grid letters", "TG"), ("grid easting", "51409"),
+                       ("grid northing", "13177")]:
+        Atspi.EditableText.set_text_contents(find(app, name), text)
+    button = find(app, "to lat long")
+    Atspi.Action.do_action(button, 0)
+    expected = "52:39:28.716N 001:42:57.738E"
+    deadline = time.monotonic() + 10
+    while expected not in said and time.monotonic() < deadline:
+        GLib.MainContext.default().iteration(False)
+        time.sleep(0.05)
+    listener.deregister("object:property-change:accessible-description")
+    return [] if expected in said else [f"the result was not announced: {said!r}"]
 
 
 def find_application(name, deadline):
@@ -69,7 +113,17 @@ def main():
             return 1
         found = []
         walk(app, found)
-        by_name = {name: (role, description) for role, name, description in found}
+        by_name = {name: (role, description) for role, name, description, _, _ in found}
+        parents = {name: parent for _, name, _, parent, _ in found}
+        labels = {name: labelled for _, name, _, _, labelled in found}
+        if ("panel", "Format") not in [(role, name) for role, name, _, _, _ in found]:
+            failures.append("no group named 'Format'")
+        for radio in RADIOS:
+            if parents.get(radio) != "Format":
+                failures.append(f"{radio!r} is not in the group 'Format'")
+        for field, label in LABELS.items():
+            if label not in labels.get(field, []):
+                failures.append(f"{field!r} is not labelled by {label!r}")
         for name in FIELDS:
             if name not in by_name:
                 failures.append(f"no control named {name!r}")
@@ -80,6 +134,7 @@ def main():
         for name, role in [(b, "push button") for b in BUTTONS] + [(r, "radio button") for r in RADIOS]:
             if by_name.get(name, ("",))[0] != role:
                 failures.append(f"no {role} named {name!r}")
+        failures += announcement(app)
     finally:
         form.terminate()
         form.wait(10)

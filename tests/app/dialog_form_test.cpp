@@ -1089,9 +1089,9 @@ TEST_F(FormTest, EveryControlHasAnAccessibleNameAndEveryFieldATooltip) {
       {kIdLonHemisphere, "longitude hemisphere"},
       {kIdToGridRef, "to grid ref"},
       {kIdToLatLong, "to lat long"},
-      {kIdFormatDecimal, "dd.dd"},
-      {kIdFormatDegMin, "dd:mm.mm"},
-      {kIdFormatDegMinSec, "dd:mm:ss.ss"},
+      {kIdFormatDecimal, "decimal degrees"},
+      {kIdFormatDegMin, "degrees and decimal minutes"},
+      {kIdFormatDegMinSec, "degrees, minutes and seconds"},
   };
   for (const auto& c : cases) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.Control(c.id));
@@ -1102,6 +1102,37 @@ TEST_F(FormTest, EveryControlHasAnAccessibleNameAndEveryFieldATooltip) {
     }
   }
   EXPECT_EQ(form.Control(kIdGridLetters)->toolTip(), QStringLiteral("two letters, for example TG"));
+  // The radio buttons keep their texts and sit in a group named "Format".
+  EXPECT_EQ(qobject_cast<QRadioButton*>(form.Control(kIdFormatDegMin))->text(), u"dd:mm.mm"_qs);
+  QAccessibleInterface* group =
+      QAccessible::queryAccessibleInterface(form.Control(kIdFormatDegMin))->parent();
+  EXPECT_EQ(group->role(), QAccessible::Grouping);
+  EXPECT_EQ(group->text(QAccessible::Name), u"Format"_qs);
+  // Each label is the label of its row's first field, in the format shown.
+  const auto labelOf = [&](int id) {
+    const auto relations = QAccessible::queryAccessibleInterface(form.Control(id))
+                               ->relations(QAccessible::Label);
+    return relations.isEmpty() ? QString() : relations.front().first->text(QAccessible::Name);
+  };
+  EXPECT_EQ(labelOf(kIdGridLetters), u"OS"_qs);
+  EXPECT_EQ(labelOf(kIdLatDegrees), u"lat"_qs);
+  Click(kIdFormatDecimal);
+  EXPECT_EQ(labelOf(kIdLonDecimalDegrees), u"lon"_qs);
+}
+
+// A conversion's result is said: it becomes the description of the focused control,
+// which screen readers speak when it changes; the control before gets its own back.
+TEST_F(FormTest, AConversionsResultIsAnnounced) {
+  QApplication::setActiveWindow(form.Window());
+  Set({{kIdGridLetters, u"TG"}, {kIdGridEasting, u"51409"}, {kIdGridNorthing, u"13177"}});
+  form.Control(kIdGridNorthing)->setFocus();
+  QTest::keyClick(form.Control(kIdGridNorthing), Qt::Key_Return);
+  EXPECT_EQ(form.Control(kIdGridNorthing)->accessibleDescription(),
+            u"52:39:28.716N 001:42:57.738E"_qs);
+  form.Control(kIdLatSeconds)->setFocus();
+  QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
+  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), u"TG 51409 13177"_qs);
+  EXPECT_EQ(form.Control(kIdGridNorthing)->accessibleDescription(), QString());
 }
 
 TEST_F(FormTest, OkWithAnOverLongTextShowsTheLengthMessageAndStaysOpen) {
