@@ -10,6 +10,7 @@ endif()
 
 set(share "${PREFIX}/share")
 foreach(path bin/gridmere bin/gridmere-cli share/applications/gridmere.desktop
+             share/metainfo/example.gridmere.Gridmere.metainfo.xml
              share/icons/hicolor/scalable/apps/gridmere.svg)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
@@ -18,7 +19,7 @@ endforeach()
 
 # A PNG's width and height are the two big-endian words after its signature and the
 # IHDR chunk's length and type, 16 bytes in.
-foreach(size 48 64 128 256)
+foreach(size 16 24 32 48 64 128 256)
   set(png "${share}/icons/hicolor/${size}x${size}/apps/gridmere.png")
   if(NOT EXISTS "${png}")
     message(FATAL_ERROR "not installed: ${png}")
