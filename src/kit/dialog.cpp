@@ -1,5 +1,6 @@
 #include "kit/dialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -14,10 +15,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kit/application.h"
@@ -113,6 +118,96 @@ void SetScreenTabOrder(std::span<const ControlTemplate> rows, const QWidget& win
 // The average is taken over the Latin letters, which the form's texts are made of.
 int ToPixels(int units, int base, int divisor) { return (units * base + divisor / 2) / divisor; }
 
+// The dialog units of font in pixels: the base of a horizontal unit (half the average
+// width of the Latin letters, which the form's texts are made of) and of a vertical
+// one (the line height).
+std::pair<int, int> UnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return {(letters / 26 + 1) / 2, metrics.height()};
+}
+
+// Room kept above the window for a title bar, whose height is known only once shown.
+constexpr int kTitleBarRoom = 40;
+
+// A large font on a small screen (15 pt at twice the scale on 800x600) would make the
+// form taller or wider than the screen's work area: the window's font is made smaller
+// until the form and a title bar fit.
+void FitFontToScreen(QWidget& window, int width, int height) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  for (int tries = 0; tries < 20; ++tries) {
+    const auto [unitX, unitY] = UnitsOf(window.font());
+    const int needX = ToPixels(width, unitX, 4);
+    const int needY = ToPixels(height, unitY, 8) + kTitleBarRoom;
+    if (needX <= room.width() && needY <= room.height()) return;
+    QFont smaller = window.font();
+    const double ratio = std::min(static_cast<double>(room.width()) / needX,
+                                  static_cast<double>(room.height() - kTitleBarRoom) /
+                                      (needY - kTitleBarRoom));
+    const double points = smaller.pointSizeF() > 0 ? smaller.pointSizeF() : 9.0;
+    smaller.setPointSizeF(std::max(points * std::min(ratio, 0.95), 4.0));
+    window.setFont(smaller);
+  }
+}
+
+// Whether two boxes share some height: controls of one row.
+bool SameRow(const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); }
+
+// The width a label, button or radio button needs to show its text whole: a push
+// button's text and the frame and margins its style puts round it, which is less than
+// the width the style would like a button to have.
+int TextWidthNeeded(const QWidget& control) {
+  const auto* button = qobject_cast<const QPushButton*>(&control);
+  if (button == nullptr) return control.sizeHint().width();
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  return button->fontMetrics().horizontalAdvance(button->text()) + button->width() -
+         contents.width();
+}
+
+// A label, button or radio button whose box is narrower than its text (a wide or
+// monospace font) is widened to its text; the controls to its right in its row that it
+// would then run into move right by as much, and the window grows to hold them.
+void WidenToText(QWidget& window) {
+  const QList<QWidget*> controls = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  const auto rightmost = [&] {
+    int right = 0;
+    for (const QWidget* control : controls) right = std::max(right, control->geometry().right());
+    return right;
+  };
+  const int margin = window.width() - rightmost();  // the form's own, at its right
+  for (QWidget* control : controls) {
+    if (qobject_cast<QLabel*>(control) == nullptr &&
+        qobject_cast<QAbstractButton*>(control) == nullptr) {
+      continue;
+    }
+    const QRect box = control->geometry();
+    const int needed = TextWidthNeeded(*control);
+    if (needed <= box.width()) continue;
+    int firstRight = std::numeric_limits<int>::max();
+    for (const QWidget* other : controls) {
+      const QRect place = other->geometry();
+      if (other != control && place.left() >= box.right() && SameRow(place, box)) {
+        firstRight = std::min(firstRight, place.left());
+      }
+    }
+    const int shift = box.left() + needed - firstRight;
+    for (QWidget* other : controls) {
+      const QRect place = other->geometry();
+      if (shift > 0 && other != control && place.left() >= box.right() && SameRow(place, box)) {
+        other->move(place.left() + shift, place.top());
+      }
+    }
+    control->resize(needed, box.height());
+  }
+  window.setFixedSize(std::max(window.width(), rightmost() + margin), window.height());
+}
+
 QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
   const QString text = ToQString(row.text);
   switch (row.kind) {
@@ -165,11 +260,8 @@ void Dialog::BuildControls() {
   window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowCloseButtonHint);
   window.setWindowTitle(ToQString(form_.caption));
-  const QFontMetrics metrics(window.font());  // the desktop's, as the application has it
-  const int letters = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  const int unitX = (letters / 26 + 1) / 2;
-  const int unitY = metrics.height();
+  FitFontToScreen(window, form_.width, form_.height);
+  const auto [unitX, unitY] = UnitsOf(window.font());  // the desktop's font, or less
   window.setFixedSize(ToPixels(form_.width, unitX, 4), ToPixels(form_.height, unitY, 8));
 
   QButtonGroup* radioGroup = nullptr;
@@ -207,6 +299,7 @@ void Dialog::BuildControls() {
     QObject::connect(button, &QAbstractButton::clicked, &window,
                      [this, id] { Command(CommandEvent::Clicked, id); });
   }
+  WidenToText(window);
   for (QButtonGroup* group : radioGroups) PutInPanel(group, window);
   SetScreenTabOrder(form_.controls, window);
   for (QButtonGroup* group : radioGroups) MakeOneTabStop(group);

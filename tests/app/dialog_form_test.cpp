@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -1293,6 +1295,64 @@ TEST_F(FormTest, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
   Click(kIdToGridRef);
   EXPECT_TRUE(capture.boxes.empty());
   EXPECT_EQ(Text(kIdGridEasting), u"51409");
+}
+
+// The form under a desktop font of the user's: built with it as the application font.
+class FormSizing : public testing::Test {
+ protected:
+  void TearDown() override { QApplication::setFont(saved); }
+
+  // Builds a form under font; its window.
+  QWidget& BuildWith(const QFont& font) {
+    QApplication::setFont(font);
+    EXPECT_TRUE(form.Create());
+    return *form.Window();
+  }
+
+  const QFont saved = QApplication::font();
+  CCoordinateDlg form;
+};
+
+// A monospace font: no label, button or radio button clipped ("lon" reads "lon"), none
+// running into the next, all inside the window.
+TEST_F(FormSizing, NoTextIsClippedWithAMonospaceFont) {
+  QWidget& window = BuildWith(QFont(u"DejaVu Sans Mono"_qs, 9));
+  std::vector<QRect> radios;
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    const bool text = qobject_cast<QLabel*>(control) != nullptr ||
+                      qobject_cast<QAbstractButton*>(control) != nullptr;
+    if (!text) continue;
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const QRect contents =
+          button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      EXPECT_GE(contents.width(), button->fontMetrics().horizontalAdvance(button->text()))
+          << button->text().toStdString();
+    } else {
+      EXPECT_GE(control->width(), control->sizeHint().width())
+          << control->objectName().toStdString();
+    }
+    const QRect onWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(window.rect().contains(onWindow)) << control->objectName().toStdString();
+    if (qobject_cast<QRadioButton*>(control) != nullptr) radios.push_back(onWindow);
+  }
+  ASSERT_EQ(radios.size(), 3u);
+  std::sort(radios.begin(), radios.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+  EXPECT_LE(radios[0].right(), radios[1].left());
+  EXPECT_LE(radios[1].right(), radios[2].left());
+}
+
+// A large font on a small screen (15 pt at twice the scale on 800x600, which CTest also
+// runs) still gives a window that fits the screen's work area with its title bar.
+TEST_F(FormSizing, TheWindowFitsTheScreen) {
+  QFont large = QApplication::font();
+  large.setPointSizeF(15.0);
+  const QWidget& window = BuildWith(large);
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(window.width(), room.width());
+  EXPECT_LE(window.height() + 40, room.height());
 }
 
 }  // namespace
