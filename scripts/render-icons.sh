@@ -4,7 +4,7 @@
 # commit the PNGs. Needs rsvg-convert (librsvg2-bin; scripts/install-deps.sh).
 set -eu
 cd "$(dirname "$0")/../src/app/icons"
-for size in 48 64 128 256; do
+for size in 16 24 32 48 64 128 256; do
   rsvg-convert --width "$size" --height "$size" --output "gridmere-$size.png" gridmere.svg
 done
 echo "wrote $(ls gridmere-*.png | tr '\n' ' ')"
