@@ -367,6 +367,10 @@ TEST(CliEndToEnd, ShortReferencesAreTruncated) {
       {"6", "51.5007145502N 0.1225382682W", "TQ 302 796\n"},
       {"8", "51.5007145502N 0.1225382682W", "TQ 3029 7969\n"},
       {nullptr, "51.5007145502N 0.1225382682W", "TQ 30300 79700\n"},
+      // 450000.3 1299999.7, within half a metre of the grid's north edge: truncated it
+      // stays on the grid; only the rounded default refuses it (below).
+      {"10", "61.5784319592N 1.0582515417W", "HP 50000 99999\n"},
+      {"6", "61.5784319592N 1.0582515417W", "HP 500 999\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args;
@@ -383,6 +387,8 @@ TEST(CliEndToEnd, ShortReferencesAreTruncated) {
     EXPECT_EQ(outcome.status, kOk) << shown << outcome.err;
     EXPECT_EQ(outcome.out, c.out) << shown;
   }
+  EXPECT_EQ(RunCli({"--datum", "osgb36", "to-grid", "61.5784319592N 1.0582515417W"}).err,
+            "error: Position outside OS grid range\n");
   EXPECT_EQ(RunCli({"--digits", "5", "to-grid", "51.5 -0.1"}).status, kUsage);
   const Outcome json = RunCli({"--json", "--digits", "6", "to-grid", "51.5007 -0.1246"});
   EXPECT_EQ(json.out.rfind("{\"gridRef\": \"TQ 302 796\", \"digits\": 6, \"easting\": ", 0), 0u)
@@ -479,6 +485,19 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
             "{\"error\": \"Bad OS grid reference: the easting and northing need the same number "
             "of digits\"}\n");
   EXPECT_EQ(outcome.err, "");
+
+  // Round numbers in plain notation, in JSON and in CSV, whose output reads back as input.
+  outcome = RunCli({"--json", "to-latlong", "400000 300000"});
+  EXPECT_NE(outcome.out.find("\"easting\": 400000, \"northing\": 300000, "), std::string::npos)
+      << outcome.out;
+  const Outcome csv = RunCli({"--csv", "--easting", "e", "--northing", "n", "to-latlong"},
+                             "e,n\n400000,300000\n");
+  EXPECT_EQ(csv.out,
+            "e,n,latitude,longitude,easting,northing,error\r\n"
+            "400000,300000,52:35:52.053N,002:00:05.159W,400000,300000,\r\n");
+  const Outcome again =
+      RunCli({"--csv", "--easting", "easting", "--northing", "northing", "to-latlong"}, csv.out);
+  EXPECT_EQ(again.status, kOk) << again.out;
 }
 
 TEST(CliEndToEnd, UsageErrorsPrintUsageAndExitTwo) {
