@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "app/gridmere_icon.h"
+#include "codec/position_text.h"
 #include "form/commands.h"
 #include "form/failed_check.h"
 #include "form/form_text.h"
 #include "form/latlong_fields.h"
-#include "codec/position_text.h"
 #include "form/pasted_text.h"
 #include "gridmere/version.h"
 #include "kit/message_box.h"
@@ -113,7 +113,9 @@ constexpr std::array<FieldDescription, 15> kFieldDescriptions{{
     {kIdLatHemisphere, u"latitude hemisphere", u"N for north or S for south"},
 }};
 
-constexpr bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+constexpr bool IsAsciiLetter(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 constexpr bool IsGridField(int id) {
   return id == kIdGridLetters || id == kIdGridEasting || id == kIdGridNorthing;

@@ -76,7 +76,6 @@ class CCoordinateDlg : public Dialog {
   void OpenText(std::u16string_view text) override;
 
  protected:
-
  private:
   void SwitchFormat(DisplayFormat target);
   // Makes format the display format: its radio button checked and its fields shown.

@@ -457,8 +457,7 @@ class CsvWorker {
     if (toGrid) {
       out += result.reference;
     } else {
-      AppendStyledPosition(result.position, settings.order, settings.style, config_.delimiter,
-                           out);
+      AppendStyledPosition(result.position, settings.order, settings.style, config_.delimiter, out);
     }
     out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.easting, out);

@@ -132,8 +132,8 @@ bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool n
     case DisplayFormat::FormatDegMinSec: {
       long long m = 0;
       double s = 0.0;
-      valid = DegreesRead(rules, texts.wholeDegrees, d) && WholeMinutesRead(texts.wholeMinutes, m) &&
-              BelowSixtyRead(texts.seconds, s);
+      valid = DegreesRead(rules, texts.wholeDegrees, d) &&
+              WholeMinutesRead(texts.wholeMinutes, m) && BelowSixtyRead(texts.seconds, s);
       if (valid) {
         value = JoinDegMinSec(static_cast<int>(d), static_cast<int>(m), s);
       }
@@ -156,13 +156,13 @@ int FirstFaultyPart(Axis axis, const AngleViews& texts, DisplayFormat format) {
     case DisplayFormat::FormatDecimal:
       return DecimalDegreesRead(rules, texts.decimalDegrees, decimal) ? -1 : 0;
     case DisplayFormat::FormatDegMin:
-      return !DegreesRead(rules, texts.wholeDegrees, whole)     ? 0
+      return !DegreesRead(rules, texts.wholeDegrees, whole)   ? 0
              : !BelowSixtyRead(texts.decimalMinutes, decimal) ? 1
                                                               : -1;
     case DisplayFormat::FormatDegMinSec:
       break;
   }
-  return !DegreesRead(rules, texts.wholeDegrees, whole)  ? 0
+  return !DegreesRead(rules, texts.wholeDegrees, whole) ? 0
          : !WholeMinutesRead(texts.wholeMinutes, whole) ? 1
          : !BelowSixtyRead(texts.seconds, decimal)      ? 2
                                                         : -1;

@@ -158,7 +158,8 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
   return true;
 }
 
-bool RoundedPastedNumber(std::u16string_view text, FieldPointer field, std::u16string& rounded) {
+bool RoundedPastedNumber(std::u16string_view text, const FieldPointer& field,
+                         std::u16string& rounded) {
   // The decimals the form writes in each decimal field.
   int decimals = 0;
   for (const AxisFields& axis : {kLatitudeFields, kLongitudeFields}) {

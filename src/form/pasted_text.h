@@ -47,6 +47,7 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
 // minutes or decimal degrees) when it has more decimals than the form writes there:
 // rounded to them, as the form writes a result ("28.7168" into seconds: "28.717").
 // False for any other text, which pastes as typed.
-bool RoundedPastedNumber(std::u16string_view text, FieldPointer field, std::u16string& rounded);
+bool RoundedPastedNumber(std::u16string_view text, const FieldPointer& field,
+                         std::u16string& rounded);
 
 }  // namespace gridmere

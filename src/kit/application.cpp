@@ -37,7 +37,9 @@ bool IsOption(std::string_view word) {
           ((word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z')));
 }
 
-void Print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+void Print(std::FILE* stream, const std::string& text) {
+  static_cast<void>(std::fputs(text.c_str(), stream));
+}
 
 }  // namespace
 
@@ -86,8 +88,7 @@ int RunApplication(int argc, char** argv) {
     }
   };
   const QString startText = QString::fromStdU16String(application->StartText());
-  if (ApplySingleInstanceRule(guard, mainWindow, startText, receive) ==
-      StartDecision::HandedOver) {
+  if (ApplySingleInstanceRule(guard, mainWindow, startText, receive) == StartDecision::HandedOver) {
     return -1;
   }
 

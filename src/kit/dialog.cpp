@@ -144,9 +144,9 @@ void FitFontToScreen(QWidget& window, int width, int height) {
     const int needY = ToPixels(height, unitY, 8) + kTitleBarRoom;
     if (needX <= room.width() && needY <= room.height()) return;
     QFont smaller = window.font();
-    const double ratio = std::min(static_cast<double>(room.width()) / needX,
-                                  static_cast<double>(room.height() - kTitleBarRoom) /
-                                      (needY - kTitleBarRoom));
+    const double ratio =
+        std::min(static_cast<double>(room.width()) / needX,
+                 static_cast<double>(room.height() - kTitleBarRoom) / (needY - kTitleBarRoom));
     const double points = smaller.pointSizeF() > 0 ? smaller.pointSizeF() : 9.0;
     smaller.setPointSizeF(std::max(points * std::min(ratio, 0.95), 4.0));
     window.setFont(smaller);
@@ -154,7 +154,9 @@ void FitFontToScreen(QWidget& window, int width, int height) {
 }
 
 // Whether two boxes share some height: controls of one row.
-bool SameRow(const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); }
+bool SameRow(const QRect& a, const QRect& b) {
+  return a.top() < b.bottom() && b.top() < a.bottom();
+}
 
 // The width a label, button or radio button needs to show its text whole: a push
 // button's text and the frame and margins its style puts round it, which is less than
@@ -165,7 +167,8 @@ int TextWidthNeeded(const QWidget& control) {
   QStyleOptionButton option;
   option.initFrom(button);
   option.text = button->text();
-  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QRect contents =
+      button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
   return button->fontMetrics().horizontalAdvance(button->text()) + button->width() -
          contents.width();
 }
@@ -220,7 +223,7 @@ QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
       return button;
     }
     case ControlKind::RadioButton:
-      return new QRadioButton(text, parent);
+      return MakeRadioButton(text, parent);
     case ControlKind::Label:
       break;
   }
@@ -307,9 +310,11 @@ void Dialog::BuildControls() {
 
 int Dialog::DoModal() {
   if (!Create()) return -1;
-  if (!startText_.empty()) {
-    QTimer::singleShot(0, window_.get(), [this] { OpenText(startText_); });
-  }
+  // The start text opens as soon as the form runs.
+  QTimer start;
+  start.setSingleShot(true);
+  QObject::connect(&start, &QTimer::timeout, window_.get(), [this] { OpenText(startText_); });
+  if (!startText_.empty()) start.start(0);
   const int code = window_->exec();
   DestroyWindow();
   return code;

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QRadioButton>
 
 namespace gridmere {
 
@@ -19,22 +20,23 @@ void UpdateTabStop(QButtonGroup* group) {
   }
 }
 
-// The arrow keys of a group's buttons.
-class ArrowKeys : public QObject {
+// A radio button whose arrow keys move the check within its group, wrapping round.
+class GroupRadioButton : public QRadioButton {
  public:
-  explicit ArrowKeys(QButtonGroup* group) : QObject(group), group_(group) {}
+  using QRadioButton::QRadioButton;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const int step = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up      ? -1
-                     : key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ? 1
-                                                                                 : 0;
-    if (step == 0 || key->modifiers() != Qt::NoModifier) return false;
-    const QList<QAbstractButton*> buttons = group_->buttons();
+  void keyPressEvent(QKeyEvent* event) override {
+    const int step = event->key() == Qt::Key_Left || event->key() == Qt::Key_Up      ? -1
+                     : event->key() == Qt::Key_Right || event->key() == Qt::Key_Down ? 1
+                                                                                     : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier || group() == nullptr) {
+      QRadioButton::keyPressEvent(event);
+      return;
+    }
+    const QList<QAbstractButton*> buttons = group()->buttons();
     const qsizetype count = buttons.size();
-    qsizetype index = buttons.indexOf(static_cast<QAbstractButton*>(watched));
+    qsizetype index = buttons.indexOf(this);
     for (qsizetype tried = 1; tried < count; ++tried) {
       index = (index + step + count) % count;
       QAbstractButton* next = buttons[index];
@@ -44,11 +46,8 @@ class ArrowKeys : public QObject {
         break;
       }
     }
-    return true;
+    event->accept();
   }
-
- private:
-  QButtonGroup* group_;
 };
 
 // The panel of a group's buttons, and what screen readers see of it: a group.
@@ -89,9 +88,11 @@ QWidget* PutInPanel(QButtonGroup* group, QWidget& window) {
   return panel;
 }
 
+QRadioButton* MakeRadioButton(const QString& text, QWidget* parent) {
+  return new GroupRadioButton(text, parent);
+}
+
 void MakeOneTabStop(QButtonGroup* group) {
-  auto* keys = new ArrowKeys(group);
-  for (QAbstractButton* button : group->buttons()) button->installEventFilter(keys);
   QObject::connect(group, &QButtonGroup::buttonToggled, group, [group] { UpdateTabStop(group); });
   UpdateTabStop(group);
 }

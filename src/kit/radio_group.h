@@ -2,12 +2,16 @@
 #pragma once
 
 #include <QButtonGroup>
+#include <QRadioButton>
 
 namespace gridmere {
 
-// Tab reaches only the checked button of group (the first when none is checked); the
-// arrow keys move the check and the focus to the next or previous button, wrapping
-// round, and click it as a user would.
+// A radio button whose arrow keys move the check and the focus to the next or previous
+// button of its group, wrapping round, and click it as a user would.
+QRadioButton* MakeRadioButton(const QString& text, QWidget* parent);
+
+// Tab reaches only the checked button of group (the first when none is checked), one
+// made by MakeRadioButton.
 void MakeOneTabStop(QButtonGroup* group);
 
 // Moves the buttons of group, where they are on the window, into a panel of their own

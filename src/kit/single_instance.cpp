@@ -29,7 +29,7 @@ constexpr char kRaiseRequest[] = "raise\n";
 constexpr char kOpenRequest[] = "open ";  // then the text, UTF-8 in base64, and a line feed
 constexpr char kRaisedReply[] = "raised\n";
 constexpr char kNoWindowReply[] = "none\n";
-constexpr qint64 kMaxLine = 4 * kMaxHandedText;
+constexpr qint64 kMaxLine = qint64{4} * kMaxHandedText;
 
 // A directory of this user that no one else may enter or write.
 bool IsPrivateDirectory(const QByteArray& path, bool followLinks) {
@@ -181,7 +181,8 @@ bool InstanceGuard::SearchRunningCopy(const QString& text) const {
     QByteArray utf8 = text.toUtf8();
     // Cut at a character's first byte, so that what is sent stays UTF-8.
     qsizetype size = std::min<qsizetype>(utf8.size(), kMaxHandedText);
-    while (size > 0 && size < utf8.size() && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80) {
+    while (size > 0 && size < utf8.size() &&
+           (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80) {
       --size;
     }
     utf8.truncate(size);

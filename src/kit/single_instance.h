@@ -71,8 +71,7 @@ enum class StartDecision { Start, HandedOver };
 // The searches bring text, and the running copy gives the texts of later copies to
 // receive.
 StartDecision ApplySingleInstanceRule(InstanceGuard& guard, const WindowProvider& window,
-                                      const QString& text = {},
-                                      const TextReceiver& receive = {});
+                                      const QString& text = {}, const TextReceiver& receive = {});
 
 // Restores a minimised window, raises and activates it, and any modal box over it.
 void RaiseWindow(QWidget& window);

@@ -15,9 +15,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
@@ -1112,8 +1112,8 @@ TEST_F(FormTest, EveryControlHasAnAccessibleNameAndEveryFieldATooltip) {
   EXPECT_EQ(group->text(QAccessible::Name), u"Format"_qs);
   // Each label is the label of its row's first field, in the format shown.
   const auto labelOf = [&](int id) {
-    const auto relations = QAccessible::queryAccessibleInterface(form.Control(id))
-                               ->relations(QAccessible::Label);
+    const auto relations =
+        QAccessible::queryAccessibleInterface(form.Control(id))->relations(QAccessible::Label);
     return relations.isEmpty() ? QString() : relations.front().first->text(QAccessible::Name);
   };
   EXPECT_EQ(labelOf(kIdGridLetters), u"OS"_qs);
@@ -1339,7 +1339,8 @@ TEST_F(FormSizing, NoTextIsClippedWithAMonospaceFont) {
     if (qobject_cast<QRadioButton*>(control) != nullptr) radios.push_back(onWindow);
   }
   ASSERT_EQ(radios.size(), 3u);
-  std::sort(radios.begin(), radios.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+  std::sort(radios.begin(), radios.end(),
+            [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
   EXPECT_LE(radios[0].right(), radios[1].left());
   EXPECT_LE(radios[1].right(), radios[2].left());
 }

@@ -105,8 +105,8 @@ TEST_F(InstanceTest, TheSecondCopyHandsItsTextToTheRunningOne) {
 
 // --help and --version print without a window, and need no display.
 TEST_F(InstanceTest, HelpAndVersionPrintWithoutAWindow) {
-  for (const auto& [option, start] :
-       {std::pair{u"--help"_qs, "Usage: gridmere [REF | LAT LON]\n"}, {u"--version"_qs, "gridmere "}}) {
+  for (const auto& [option, start] : {std::pair{u"--help"_qs, "Usage: gridmere [REF | LAT LON]\n"},
+                                      {u"--version"_qs, "gridmere "}}) {
     QProcess copy;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));

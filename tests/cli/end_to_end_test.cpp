@@ -490,8 +490,8 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
   outcome = RunCli({"--json", "to-latlong", "400000 300000"});
   EXPECT_NE(outcome.out.find("\"easting\": 400000, \"northing\": 300000, "), std::string::npos)
       << outcome.out;
-  const Outcome csv = RunCli({"--csv", "--easting", "e", "--northing", "n", "to-latlong"},
-                             "e,n\n400000,300000\n");
+  const Outcome csv =
+      RunCli({"--csv", "--easting", "e", "--northing", "n", "to-latlong"}, "e,n\n400000,300000\n");
   EXPECT_EQ(csv.out,
             "e,n,latitude,longitude,easting,northing,error\r\n"
             "400000,300000,52:35:52.053N,002:00:05.159W,400000,300000,\r\n");
