@@ -165,7 +165,10 @@ describe('conversions', () => {
         const got = await outcome(page);
         for (const format of Object.keys(kNotations)) {
           const what = `${ref} --transform ${transform} --format ${format}`;
-          const expected = runCli(['--transform', transform, '--format', format, 'to-latlong', ref]);
+          // An empty field is the page's own case: it asks for a reference.
+          const expected = ref === '' ? { error: 'Enter a grid reference' }
+                                      : runCli(['--transform', transform, '--format', format,
+                                                'to-latlong', ref]);
           if (expected.error !== undefined) {
             assert.equal(got.error, expected.error, what);
             messages.add(expected.error);
@@ -184,7 +187,7 @@ describe('conversions', () => {
     }
     assert.deepEqual([...messages].sort(), [
       'Bad OS grid reference: the easting and northing must be digits',
-      'Invalid OS grid letters', 'Position outside OSTN15 area',
+      'Enter a grid reference', 'Invalid OS grid letters', 'Position outside OSTN15 area',
     ]);
     await context.close();
   });
@@ -307,6 +310,118 @@ describe('choices', () => {
   });
 });
 
+describe('no stale answers', () => {
+  test('a new choice of figures or transformation converts again, and the result says what made it', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByLabel('Latitude').fill('51.5007');
+    await page.getByLabel('Longitude').fill('-0.1246');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    assert.equal((await outcome(page)).ref, 'TQ 30270 79641');
+    assert.equal(await page.locator('#result-made').textContent(),
+                 'Helmert, 10 figures, rounded to the metre');
+    await page.getByRole('radio', { name: '6 figures' }).check();
+    await page.locator('#result-ref', { hasText: 'TQ 302 796' }).waitFor();
+    assert.equal(await page.locator('#result-made').textContent(), 'Helmert, 6 figures');
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    await page.locator('#result-made', { hasText: 'OSTN15, 6 figures' }).waitFor();
+    assert.equal((await outcome(page)).ref,
+                 runCli(['--transform', 'ostn15', '--digits', '6', 'to-grid', '51.5007 -0.1246']).text);
+    await page.getByLabel('Grid reference').fill('SO 379 985');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.equal(await page.locator('#result-made').textContent(), 'OSTN15, 6 figures');
+    await page.getByRole('radio', { name: 'Helmert' }).check();
+    await page.locator('#result-made', { hasText: 'Helmert, 6 figures' }).waitFor();
+    assert.equal((await outcome(page)).dms, runCli(['to-latlong', 'SO 379 985']).text);
+    await context.close();
+  });
+
+  test('a refusal empties the other side, and its message stands by the field at fault', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByLabel('Latitude').fill('52.6579766021N');
+    await page.getByLabel('Longitude').fill('1.7160384187E');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    await page.getByLabel('Grid reference').fill('XX');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.match((await outcome(page)).error, /^Bad OS grid reference/);
+    const ref = page.getByLabel('Grid reference');
+    assert.equal(await ref.getAttribute('aria-invalid'), 'true');
+    assert.equal(await ref.getAttribute('aria-describedby'), 'message');
+    assert.equal(await page.getByLabel('Latitude').inputValue(), '');
+    assert.equal(await page.getByLabel('Longitude').inputValue(), '');
+    // The message follows its field in the page: in the reference's form.
+    assert.equal(await page.locator('#to-lat-long #message').count(), 1);
+
+    await page.getByLabel('Latitude').fill('51.5N');
+    await page.getByLabel('Longitude').fill('190E');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    assert.equal((await outcome(page)).error, 'Invalid longitude entered');
+    assert.equal(await page.getByLabel('Longitude').getAttribute('aria-invalid'), 'true');
+    assert.equal(await ref.getAttribute('aria-invalid'), null);
+    assert.equal(await ref.inputValue(), '');
+    await context.close();
+  });
+
+  test('empty fields ask for what is missing, and the hints look like no value', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.equal((await outcome(page)).error, 'Enter a grid reference');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    assert.equal((await outcome(page)).error, 'Enter a latitude and longitude');
+    for (const label of ['Grid reference', 'Latitude', 'Longitude']) {
+      assert.match(await page.getByLabel(label).getAttribute('placeholder'), /^e\.g\. /);
+    }
+    await context.close();
+  });
+
+  test('results and copies are announced, and a button that disables itself hands on the focus', async () => {
+    const { context, page } = await openPage(browser, server.url, {
+      permissions: ['clipboard-read', 'clipboard-write', 'geolocation'],
+      geolocation: { latitude: 52.6575703, longitude: 1.7171, accuracy: 3 },
+    });
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.equal(await page.getByRole('status').textContent(),
+                 'TG 51409 13177, 52:39:28.716N 001:42:57.738E');
+    await page.getByRole('button', { name: 'Copy grid reference' }).click();
+    await page.getByRole('status').filter({ hasText: 'Copied TG 51409 13177' }).waitFor();
+    await page.getByRole('button', { name: 'Use my position' }).focus();
+    await page.keyboard.press('Enter');
+    await page.locator('#accuracy', { hasText: '± 3.0 m' }).waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Stop');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Use my position');
+    await context.close();
+  });
+
+  test('on a page that is not secure, Use my position says it needs https', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await context.addInitScript(() => Object.defineProperty(window, 'isSecureContext', { value: false }));
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    await page.getByRole('alert').filter({ hasText: 'Your position needs a secure (https) page' })
+        .waitFor();
+    await context.close();
+  });
+
+  test('a converter that fails to load says so, and Try again loads it', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.route('**/gridmere.wasm', (route) => route.abort());
+    await context.route('**/gridmere.wasm', (route) => route.abort());
+    await page.evaluate(() => navigator.serviceWorker.getRegistrations()
+        .then((all) => Promise.all(all.map((r) => r.unregister()))));
+    await page.reload();
+    await page.getByRole('alert').filter({ hasText: 'The converter could not be loaded' }).waitFor();
+    assert.ok(await page.getByRole('button', { name: 'to lat long' }).isDisabled());
+    await page.unroute('**/gridmere.wasm');
+    await context.unroute('**/gridmere.wasm');
+    await page.getByRole('button', { name: 'Try again' }).click();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.ok(await page.getByRole('button', { name: 'to lat long' }).isEnabled());
+    await context.close();
+  });
+});
+
 describe('position', () => {
   test('follows the device\'s position and its accuracy until Stop', async () => {
     const { context, page } = await openPage(browser, server.url, {
@@ -314,7 +429,7 @@ describe('position', () => {
       geolocation: { latitude: 52.6575703, longitude: 1.7171, accuracy: 3 },
     });
     await page.getByRole('button', { name: 'Use my position' }).click();
-    await page.locator('#accuracy', { hasText: '± 3 m' }).waitFor();
+    await page.locator('#accuracy', { hasText: '± 3.0 m' }).waitFor();
     const first = await outcome(page);
     expectSameText(first.ref, runCli(['--digits', '10', 'to-grid', first.dec]).text, 'first fix');
     assert.equal(first.dec, '52.6575703000N 1.7171000000E');
@@ -323,15 +438,16 @@ describe('position', () => {
     // The figures follow each fix's accuracy: 10 at 5 m or better, 8 at 50 m or better,
     // else 6; a choice of figures holds whatever the accuracy.
     const fixes = [
-      { latitude: 51.5007, longitude: -0.1246, accuracy: 5, shown: '± 5 m', figures: 10 },
-      { latitude: 51.5008, longitude: -0.1246, accuracy: 5.4, shown: '± 5 m', figures: 8 },
-      { latitude: 51.5007, longitude: -0.1247, accuracy: 30.4, shown: '± 30 m', figures: 8 },
+      // The accuracy as the rule reads it: one decimal under 10 m, never less than it is.
+      { latitude: 51.5007, longitude: -0.1246, accuracy: 5, shown: '± 5.0 m', figures: 10 },
+      { latitude: 51.5008, longitude: -0.1246, accuracy: 5.4, shown: '± 5.4 m', figures: 8 },
+      { latitude: 51.5007, longitude: -0.1247, accuracy: 30.4, shown: '± 31 m', figures: 8 },
       { latitude: 51.5008, longitude: -0.1247, accuracy: 50, shown: '± 50 m', figures: 8 },
-      { latitude: 55.9533, longitude: -3.1883, accuracy: 50.2, shown: '± 50 m', figures: 6 },
+      { latitude: 55.9533, longitude: -3.1883, accuracy: 50.2, shown: '± 51 m', figures: 6 },
       { latitude: 55.9534, longitude: -3.1883, accuracy: 120, shown: '± 120 m', figures: 6 },
       { latitude: 55.9533, longitude: -3.1884, accuracy: 120, shown: '± 120 m', figures: 10,
         chosen: '10 figures' },
-      { latitude: 55.9534, longitude: -3.1884, accuracy: 2, shown: '± 2 m', figures: 6,
+      { latitude: 55.9534, longitude: -3.1884, accuracy: 2, shown: '± 2.0 m', figures: 6,
         chosen: '6 figures' },
     ];
     let last = first;

@@ -2,8 +2,6 @@
 // comes from the core (the library's value API, as gridmere-cli converts its lines);
 // this script only moves texts between the page and the core, remembers the choices
 // and follows the device's position.
-import createGridmere from './gridmere.js';
-
 const kTransformations = { helmert: 0, ostn15: 1 };
 const kOstn15Data = 'ostn15.dat';
 const kChoices = ['notation', 'figures', 'transformation'];
@@ -13,13 +11,25 @@ const refInput = element('grid-ref');
 const latInput = element('latitude');
 const lonInput = element('longitude');
 const message = element('message');
+const status = element('status');
+// Where the message stands when it is about no field: after the forms.
+const messageHome = message.previousElementSibling;
 
 let core = null;
 let ostn15Loaded = false;
+let ostn15Loading = null;  // the one download of OSTN15's data while it runs
 let watchId = null;
 // What the result panel shows, for copying and sharing: the reference and the
 // position in every notation.
 let shown = null;
+// The last typed conversion and the texts it read, run again when a choice it depends
+// on changes, and the last fix while following.
+let lastCommand = null;
+let lastInputs = null;
+let lastFix = null;
+// Each command run gets the next number; one that finds a later number current when its
+// data has come has been overtaken, and shows nothing.
+let generation = 0;
 
 function chosen(name) {
   return document.querySelector(`input[name="${name}"]:checked`).value;
@@ -42,8 +52,26 @@ function recall(name) {
   }
 }
 
-function showMessage(text) {
+// The message, next to the field it is about (null: about none), which is marked
+// invalid and described by it; an empty text takes it back and unmarks every field.
+function showMessage(text, field = null) {
+  for (const input of [refInput, latInput, lonInput]) {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('aria-describedby');
+  }
   message.textContent = text;
+  if (field !== null && text !== '') {
+    field.setAttribute('aria-invalid', 'true');
+    field.setAttribute('aria-describedby', 'message');
+    (field.closest('.row') ?? field).after(message);
+  } else {
+    messageHome.after(message);
+  }
+}
+
+// Says text in the status region, which screen readers announce politely.
+function announce(text) {
+  status.textContent = text;
 }
 
 // Texts cross into the module as UTF-16, through buffers of its memory kept between
@@ -117,12 +145,39 @@ function figuresFor(accuracy) {
 function clearResult() {
   shown = null;
   element('result').hidden = true;
+  announce('');
 }
 
-// A message in place of any result, so that nothing stale stays beside it.
-function refuse(text) {
+// A message in place of any result, so that nothing stale stays beside it, next to the
+// field it is about.
+function refuse(text, field = null) {
   clearResult();
-  showMessage(text);
+  showMessage(text, field);
+}
+
+// The field a message of "to grid ref" is about: the longitude's or the latitude's.
+function positionField(text) {
+  return /^(Longitude|Invalid longitude)/.test(text) ? lonInput : latInput;
+}
+
+const kTransformationNames = { helmert: 'Helmert', ostn15: 'OSTN15' };
+
+// The figures of a reference made by "to grid ref" (0: the ten-figure reference rounded
+// to the metre), or read by "to lat long" (counted from the reference).
+function figuresText(figures) {
+  return figures === 0 ? '10 figures, rounded to the metre' : `${figures} figures`;
+}
+
+function figuresRead(ref) {
+  const digits = ref.replace(/[^0-9]/g, '').length;
+  return digits === 0 ? 'the 100 km square' : `${digits} figures`;
+}
+
+// The accuracy as the figures' rule reads it, never less than it is: one decimal under
+// 10 m ("± 5.4 m", which gives 8 figures), whole metres above.
+function accuracyText(accuracy) {
+  const shownValue = accuracy < 10 ? Math.ceil(accuracy * 10) / 10 : Math.ceil(accuracy);
+  return `± ${accuracy < 10 ? shownValue.toFixed(1) : shownValue} m`;
 }
 
 function showPositionFields() {
@@ -133,7 +188,8 @@ function showPositionFields() {
 
 // Shows a reference and a position (in every notation) as the result; accuracy in
 // metres for the device's position, undefined for a typed one.
-function showResult(ref, position, accuracy) {
+function showResult(ref, position, figures, accuracy) {
+  // What made it: the transformation and the reference's figures.
   shown = { ref, position };
   element('result-ref').textContent = ref;
   for (const notation of ['dec', 'dm', 'dms']) {
@@ -142,8 +198,69 @@ function showResult(ref, position, accuracy) {
   const known = accuracy !== undefined;
   element('accuracy-term').hidden = !known;
   element('accuracy').hidden = !known;
-  element('accuracy').textContent = known ? `± ${Math.round(accuracy)} m` : '';
+  element('accuracy').textContent = known ? accuracyText(accuracy) : '';
+  element('result-made').textContent =
+      `${kTransformationNames[chosen('transformation')]}, ${figures}`;
   element('result').hidden = false;
+  announce(`${ref}, ${position[chosen('notation')]}`);
+}
+
+// OSTN15's data, read with its progress shown in the status region.
+async function fetchOstn15() {
+  const response = await fetch(kOstn15Data);
+  if (!response.ok) {
+    throw new Error(`${response.status}`);
+  }
+  const size = Number(response.headers.get('Content-Length')) || 3507824;
+  const parts = [];
+  let received = 0;
+  const reader = response.body.getReader();
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) {
+      break;
+    }
+    parts.push(value);
+    received += value.length;
+    announce(`Loading OSTN15 data (3.5 MB): ${Math.min(99, Math.floor((100 * received) / size))} %`);
+  }
+  const bytes = new Uint8Array(received);
+  let at = 0;
+  for (const part of parts) {
+    bytes.set(part, at);
+    at += part.length;
+  }
+  return bytes;
+}
+
+// Loads OSTN15's data into the core, once however often it is asked for meanwhile, the
+// conversion buttons locked until it is in. True when it is.
+async function loadOstn15() {
+  const buttons = document.querySelectorAll('button[type=submit], #locate');
+  for (const button of buttons) {
+    button.disabled = true;
+  }
+  announce('Loading OSTN15 data (3.5 MB)');
+  try {
+    const bytes = await fetchOstn15();
+    const buffer = core._malloc(bytes.length);
+    core.HEAPU8.set(bytes, buffer);
+    core._gridmere_load_ostn15(buffer, bytes.length);
+    core._free(buffer);
+    ostn15Loaded = core._gridmere_has_ostn15() === 1;
+    announce(ostn15Loaded ? 'OSTN15 data loaded' : '');
+    if (!ostn15Loaded) {
+      refuse('The OSTN15 data could not be loaded');
+    }
+  } catch {
+    announce('');
+    refuse('The OSTN15 data could not be loaded: OSTN15 needs the network once');
+  } finally {
+    for (const button of buttons) {
+      button.disabled = button.id === 'locate' && watchId !== null;
+    }
+  }
+  return ostn15Loaded;
 }
 
 // OSTN15 needs its data, fetched the first time it is chosen (the service worker
@@ -152,53 +269,58 @@ async function transformationReady() {
   if (chosen('transformation') !== 'ostn15' || ostn15Loaded) {
     return true;
   }
-  let response;
-  try {
-    response = await fetch(kOstn15Data);
-  } catch {
-    response = null;
-  }
-  if (response === null || !response.ok) {
-    refuse('The OSTN15 data could not be loaded: OSTN15 needs the network once');
-    return false;
-  }
-  const bytes = new Uint8Array(await response.arrayBuffer());
-  const buffer = core._malloc(bytes.length);
-  core.HEAPU8.set(bytes, buffer);
-  core._gridmere_load_ostn15(buffer, bytes.length);
-  core._free(buffer);
-  ostn15Loaded = core._gridmere_has_ostn15() === 1;
-  if (!ostn15Loaded) {
-    refuse('The OSTN15 data could not be loaded');
-  }
-  return ostn15Loaded;
+  ostn15Loading ??= loadOstn15().finally(() => {
+    ostn15Loading = null;
+  });
+  return ostn15Loading;
 }
 
-async function toGridRef() {
-  if (!(await transformationReady())) {
+// A refusal empties the other side's fields too, so that an earlier answer never
+// stands beside it looking like this one's.
+async function toGridRef(run) {
+  lastCommand = toGridRef;
+  lastInputs = [latInput.value, lonInput.value];
+  if (latInput.value.trim() === '' && lonInput.value.trim() === '') {
+    refInput.value = '';
+    refuse('Enter a latitude and longitude', latInput);
     return;
   }
-  const answer = toGridText(transformation(), latInput.value, lonInput.value, figuresFor());
+  if (!(await transformationReady()) || run !== generation) {
+    return;
+  }
+  const figures = figuresFor();
+  const answer = toGridText(transformation(), latInput.value, lonInput.value, figures);
   if (answer.error !== undefined) {
-    refuse(answer.error);
+    refInput.value = '';
+    refuse(answer.error, positionField(answer.error));
     return;
   }
   showMessage('');
   refInput.value = answer.gridRef;
-  showResult(answer.gridRef, answer);
+  showResult(answer.gridRef, answer, figuresText(figures));
 }
 
-async function toLatLong() {
-  if (!(await transformationReady())) {
+async function toLatLong(run) {
+  lastCommand = toLatLong;
+  lastInputs = [refInput.value];
+  if (refInput.value.trim() === '') {
+    latInput.value = '';
+    lonInput.value = '';
+    refuse('Enter a grid reference', refInput);
+    return;
+  }
+  if (!(await transformationReady()) || run !== generation) {
     return;
   }
   const answer = toLatLongText(transformation(), refInput.value);
   if (answer.error !== undefined) {
-    refuse(answer.error);
+    latInput.value = '';
+    lonInput.value = '';
+    refuse(answer.error, refInput);
     return;
   }
   showMessage('');
-  showResult(answer.gridRef, answer);
+  showResult(answer.gridRef, answer, figuresRead(answer.gridRef));
   showPositionFields();
 }
 
@@ -213,8 +335,10 @@ function onPosition(position) {
     });
     return;
   }
+  lastFix = position;
   const { latitude, longitude, accuracy } = position.coords;
-  const answer = toGridOf(latitude, longitude, figuresFor(accuracy));
+  const figures = figuresFor(accuracy);
+  const answer = toGridOf(latitude, longitude, figures);
   if (answer.error !== undefined) {
     refInput.value = '';
     refuse(answer.error);
@@ -222,7 +346,7 @@ function onPosition(position) {
   }
   showMessage('');
   refInput.value = answer.gridRef;
-  showResult(answer.gridRef, answer, accuracy);
+  showResult(answer.gridRef, answer, figuresText(figures), accuracy);
   showPositionFields();
 }
 
@@ -232,7 +356,8 @@ function positionFailure(error) {
   lonInput.value = '';
   if (error.code === error.PERMISSION_DENIED) {
     stopWatching();
-    refuse('Position refused: this page may not use your location');
+    refuse(window.isSecureContext ? 'Position refused: this page may not use your location'
+                                  : kInsecure);
   } else if (error.code === error.TIMEOUT) {
     refuse('No position yet: waiting for a fix');
   } else {
@@ -240,26 +365,40 @@ function positionFailure(error) {
   }
 }
 
+// Disables button, handing the focus on to next when button had it.
+function disable(button, next) {
+  next.disabled = false;
+  if (document.activeElement === button) {
+    next.focus();
+  }
+  button.disabled = true;
+}
+
 function stopWatching() {
   if (watchId !== null) {
     navigator.geolocation.clearWatch(watchId);
     watchId = null;
   }
-  element('stop').disabled = true;
-  element('locate').disabled = false;
+  lastFix = null;
+  disable(element('stop'), element('locate'));
 }
+
+const kInsecure = 'Your position needs a secure (https) page';
 
 async function startWatching() {
   if (!('geolocation' in navigator)) {
     showMessage('This browser gives no position');
     return;
   }
+  if (!window.isSecureContext) {
+    refuse(kInsecure);
+    return;
+  }
   if (!(await transformationReady())) {
     return;
   }
   showMessage('');
-  element('locate').disabled = true;
-  element('stop').disabled = false;
+  disable(element('locate'), element('stop'));
   watchId = navigator.geolocation.watchPosition(onPosition, positionFailure,
                                                 { enableHighAccuracy: true, maximumAge: 0,
                                                   timeout: 30000 });
@@ -268,6 +407,7 @@ async function startWatching() {
 async function copy(text) {
   try {
     await navigator.clipboard.writeText(text);
+    announce(`Copied ${text}`);
   } catch {
     showMessage('Copying is not allowed here');
   }
@@ -282,27 +422,65 @@ function restoreChoices() {
       }
       radio.addEventListener('change', () => {
         remember(name, radio.value);
-        if (name === 'notation' && shown !== null) {
-          showPositionFields();
+        if (name === 'notation') {
+          if (shown !== null) {
+            showPositionFields();
+          }
+        } else {
+          convertAgain();
         }
       });
     }
   }
 }
 
+// A result of the figures or transformation no longer chosen is made again with the
+// new choice: the last fix while following, else the last typed conversion while its
+// texts are as it read them (else the result is of texts no longer there: it goes).
+function convertAgain() {
+  if (watchId !== null && lastFix !== null) {
+    onPosition(lastFix);
+    return;
+  }
+  if (lastCommand === null || shown === null) {
+    return;
+  }
+  const inputs = lastCommand === toGridRef ? [latInput.value, lonInput.value] : [refInput.value];
+  if (inputs.join('\n') === lastInputs.join('\n')) {
+    run(lastCommand);
+  } else {
+    clearResult();
+  }
+}
+
 // Runs a command, the page marked busy (aria-busy) until it has shown its result or
 // message: the first OSTN15 conversion waits for the data.
+let busy = 0;  // commands running
 async function run(command) {
   const main = document.querySelector('main');
+  busy += 1;
   main.setAttribute('aria-busy', 'true');
+  const mine = ++generation;
   try {
-    await command();
+    await command(mine);
   } finally {
-    main.removeAttribute('aria-busy');
+    busy -= 1;
+    if (busy === 0) {
+      main.removeAttribute('aria-busy');
+    }
   }
 }
 
 function connect() {
+  // Going to a field to type overtakes a conversion still waiting for its data: it
+  // would answer texts no longer there, and write into the field being typed in.
+  for (const input of [refInput, latInput, lonInput]) {
+    for (const event of ['focus', 'keydown', 'input']) {
+      input.addEventListener(event, () => {
+        generation += 1;
+      });
+    }
+  }
   element('to-grid-ref').addEventListener('submit', (event) => {
     event.preventDefault();
     run(toGridRef);
@@ -327,13 +505,27 @@ function connect() {
   }
 }
 
+// Loads the core; a failure says so, with a way to try again, instead of leaving every
+// button disabled without a word.
+async function loadCore() {
+  try {
+    const { default: createGridmere } = await import('./gridmere.js');
+    core = await createGridmere();
+  } catch {
+    showMessage('The converter could not be loaded');
+    element('retry').hidden = false;
+    return;
+  }
+  for (const button of document.querySelectorAll('button[type=submit], #locate')) {
+    button.disabled = false;
+  }
+  document.documentElement.dataset.ready = 'true';
+}
+
 restoreChoices();
 connect();
+element('retry').addEventListener('click', () => window.location.reload());
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js');
 }
-core = await createGridmere();
-for (const button of document.querySelectorAll('button[type=submit], #locate')) {
-  button.disabled = false;
-}
-document.documentElement.dataset.ready = 'true';
+await loadCore();
