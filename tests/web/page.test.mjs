@@ -3,6 +3,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { cp, mkdtemp, readdir, readFile, rm, utimes, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { launchBrowser, openPage, servePage } from './page_server.mjs';
 
 const pageDir = process.env.GRIDMERE_PAGE_DIR;
@@ -574,6 +577,65 @@ describe('offline and on a phone', () => {
     } finally {
       await context.close();
       await own.close();
+    }
+  });
+
+  test('a new version on an ordinary host fills its cache afresh and keeps OSTN15\'s data', async () => {
+    // Files last changed long ago, which a browser may keep for weeks by their age alone.
+    const dir = await mkdtemp(join(tmpdir(), 'gridmere-page-'));
+    await cp(pageDir, dir, { recursive: true });
+    const longAgo = new Date('2020-01-01T00:00:00Z');
+    const age = async (file) => utimes(join(dir, file), longAgo, longAgo);
+    for (const file of await readdir(dir)) {
+      await age(file);
+    }
+    const own = await servePage(dir, { ordinaryHost: true });
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(own.url);
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await page.getByRole('radio', { name: 'OSTN15' }).check();
+      await page.getByLabel('Grid reference').fill('TG 51409 13177');
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      assert.equal((await outcome(page)).error, undefined);
+
+      // The next version: a changed page and its new worker.
+      const index = join(dir, 'index.html');
+      await writeFile(index, (await readFile(index, 'utf8')).replace('<title>Gridmere</title>',
+                                                                     '<title>Gridmere 2</title>'));
+      const worker = join(dir, 'sw.js');
+      const previous = await readFile(worker, 'utf8');
+      const next = previous.replace(/const CACHE = 'gridmere-[0-9a-f]+'/,
+                                    'const CACHE = \'gridmere-next\'');
+      await writeFile(worker, next);
+      await age('index.html');
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      // Until the new worker has taken over and the old cache is gone.
+      for (let names = []; !(names.includes('gridmere-next') && names.length === 2);) {
+        await page.waitForTimeout(50);
+        names = await page.evaluate(() => caches.keys());
+      }
+      const kept = await page.evaluate(async () => ({
+        names: await caches.keys(),
+        title: await (await (await caches.open('gridmere-next')).match('index.html')).text(),
+      }));
+      assert.match(kept.title, /<title>Gridmere 2<\/title>/);
+      assert.ok(kept.names.some((name) => name.startsWith('gridmere-ostn15-')), kept.names.join());
+
+      // OSTN15 still converts with no network.
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.getByLabel('Grid reference').fill('TG 51409 13177');
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      assert.equal((await outcome(page)).dms,
+                   runCli(['--transform', 'ostn15', 'to-latlong', 'TG 51409 13177']).text);
+    } finally {
+      await context.close();
+      await own.close();
+      await rm(dir, { recursive: true, force: true });
     }
   });
 

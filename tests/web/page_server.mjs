@@ -1,7 +1,7 @@
 // What the page's tests and its budget script share: the page's folder served on
 // 127.0.0.1, and Debian's Chromium started headless through playwright-core.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { extname, join, normalize } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -16,8 +16,10 @@ const kTypes = {
   '.dat': 'application/octet-stream',
 };
 
-// Serves dir on a free port of 127.0.0.1; requests lists every path asked for.
-export async function servePage(dir) {
+// Serves dir on a free port of 127.0.0.1; requests lists every path asked for. Every
+// file is sent with Cache-Control: no-cache, or as an ordinary host sends it (Python's
+// http.server): with Last-Modified and no Cache-Control, which browsers may keep.
+export async function servePage(dir, { ordinaryHost = false } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -29,8 +31,10 @@ export async function servePage(dir) {
     }
     try {
       const body = await readFile(file);
+      const caching = ordinaryHost ? { 'last-modified': (await stat(file)).mtime.toUTCString() }
+                                   : { 'cache-control': 'no-cache' };
       response.writeHead(200, { 'content-type': kTypes[extname(file)] ?? 'application/octet-stream',
-                                'cache-control': 'no-cache' });
+                                ...caching });
       response.end(body);
     } catch {
       response.writeHead(404).end();
