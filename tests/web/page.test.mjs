@@ -660,6 +660,24 @@ describe('offline and on a phone', () => {
     await context.close();
   });
 
+  test('text at 200 % reflows without sideways scrolling, and the result comes into view', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.addStyleTag({ content: 'html { font-size: 200% !important; }' });
+    await page.getByLabel('Grid reference').fill('HP 40000 12000');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    await context.close();
+
+    // Landscape, converted from the keyboard: the result is on the screen.
+    const landscape = await openPage(browser, server.url, { viewport: { width: 640, height: 360 } });
+    await landscape.page.getByLabel('Latitude').fill('51.5007');
+    await landscape.page.getByLabel('Longitude').fill('-0.1246');
+    await landscape.page.getByLabel('Longitude').press('Enter');
+    const box = await landscape.page.locator('#result-ref').boundingBox();
+    assert.ok(box.y >= 0 && box.y + box.height <= 360, `the reference at ${box.y}`);
+    await landscape.context.close();
+  });
+
   test('light and dark follow the system', async () => {
     const background = async (colorScheme) => {
       const { context, page } = await openPage(browser, server.url, { colorScheme });

@@ -202,6 +202,8 @@ function showResult(ref, position, figures, accuracy) {
   element('result-made').textContent =
       `${kTransformationNames[chosen('transformation')]}, ${figures}`;
   element('result').hidden = false;
+  // In view, also in landscape and with the keyboard up.
+  element('result').scrollIntoView({ block: 'nearest' });
   announce(`${ref}, ${position[chosen('notation')]}`);
 }
 
