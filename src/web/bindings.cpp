@@ -106,6 +106,10 @@ const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char
   return error.ok() ? Answer(reference, position) : Refusal(error);
 }
 
+const char16_t* gridmere_position_text(double latitude, double longitude) {
+  return gridmere::Answer(std::string(), gridmere::LatLong{latitude, longitude});
+}
+
 std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size) {
   if (data == nullptr || size <= 0) {
     return 0;

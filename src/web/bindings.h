@@ -37,6 +37,10 @@ const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figur
 const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char16_t* text,
                                          std::int32_t length);
 
+// The position in signed degrees (the device's fix) in every notation, for showing it
+// where it has no reference: the result's four lines, the reference line empty.
+const char16_t* gridmere_position_text(double latitude, double longitude);
+
 // Hands the packed OSTN15 shifts (size bytes at data, copied) to the core. 1 when they
 // are a packed grid and OSTN15 converts from now on, else 0 (also when data was
 // already given).

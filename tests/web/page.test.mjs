@@ -477,6 +477,63 @@ describe('position', () => {
     await context.close();
   });
 
+  // A phone's position as a test gives it: each fix and each loss when the test says.
+  async function openWithMockedPosition() {
+    const opened = await openPage(browser, server.url);
+    await opened.context.addInitScript(() => {
+      const watchers = new Map();
+      let next = 1;
+      navigator.geolocation.watchPosition = (onFix, onError) => {
+        watchers.set(next, { onFix, onError });
+        return next++;
+      };
+      navigator.geolocation.clearWatch = (id) => watchers.delete(id);
+      window.giveFix = (coords) => {
+        for (const { onFix } of watchers.values()) onFix({ coords, timestamp: Date.now() });
+      };
+      window.loseFix = (code) => {
+        for (const { onError } of watchers.values()) {
+          onError({ code, PERMISSION_DENIED: 1, POSITION_UNAVAILABLE: 2, TIMEOUT: 3 });
+        }
+      };
+      window.watching = () => watchers.size;
+    });
+    await opened.page.reload();
+    await opened.page.waitForSelector('html[data-ready="true"]');
+    return opened;
+  }
+
+  test('following: a fix off the grid shows the phone\'s position, typing pauses, a lost fix keeps its age', async () => {
+    const { context, page } = await openWithMockedPosition();
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    await page.evaluate(() => window.giveFix({ latitude: 51.5007, longitude: -0.1246, accuracy: 4 }));
+    assert.equal((await outcome(page)).ref, 'TQ 30269 79640');  // 10 figures, truncated
+    assert.equal(await page.locator('#fix-age').textContent(), 'now');
+
+    // Lost: the last fix stays, with its age.
+    await page.evaluate(() => window.loseFix(2));
+    await page.getByRole('alert').filter({ hasText: 'No position: the device has no fix' }).waitFor();
+    assert.ok(await page.locator('#result').isVisible());
+    await page.locator('#fix-age', { hasText: /^last fix [0-9]+ s ago$/ }).waitFor();
+    assert.equal(await page.locator('#result-ref').textContent(), 'TQ 30269 79640');
+
+    // Off the grid: the phone's own position, with the message.
+    await page.evaluate(() => window.giveFix({ latitude: 64.15, longitude: -21.94, accuracy: 4 }));
+    assert.equal((await outcome(page)).error, 'Position outside OS grid range');
+    assert.equal(await page.getByLabel('Latitude').inputValue(), '64:09:00.000N');
+    assert.equal(await page.getByLabel('Longitude').inputValue(), '021:56:24.000W');
+
+    // Typing pauses the following; Use my position resumes it.
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('status').filter({ hasText: 'Paused: you are typing' }).waitFor();
+    assert.equal(await page.evaluate(() => window.watching()), 0);
+    await page.evaluate(() => window.giveFix({ latitude: 51.5007, longitude: -0.1246, accuracy: 4 }));
+    assert.equal(await page.getByLabel('Grid reference').inputValue(), 'TG 51409 13177');
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    assert.equal(await page.evaluate(() => window.watching()), 1);
+    await context.close();
+  });
+
   test('a refused position gets a plain message and no reference', async () => {
     const { context, page } = await openPage(browser, server.url);
     await page.getByLabel('Grid reference').fill('TG 51409 13177');

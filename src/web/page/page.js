@@ -27,6 +27,8 @@ let shown = null;
 let lastCommand = null;
 let lastInputs = null;
 let lastFix = null;
+let lastFixTime = 0;
+let ageTimer;
 // Each command run gets the next number; one that finds a later number current when its
 // data has come has been overtaken, and shows nothing.
 let generation = 0;
@@ -121,6 +123,11 @@ function toGridOf(latitude, longitude, figures) {
   return result(core._gridmere_to_grid(transformation(), figures, latitude, longitude));
 }
 
+// The same position in every notation, with no reference.
+function positionOf(latitude, longitude) {
+  return result(core._gridmere_position_text(latitude, longitude));
+}
+
 export function toLatLongText(code, reference) {
   return result(core._gridmere_to_latlong_text(code, put(0, reference),
                                                reference.length));
@@ -180,8 +187,8 @@ function accuracyText(accuracy) {
   return `± ${accuracy < 10 ? shownValue.toFixed(1) : shownValue} m`;
 }
 
-function showPositionFields() {
-  const [latitude, longitude] = shown.position[chosen('notation')].split(' ');
+function showPositionFields(position = shown.position) {
+  const [latitude, longitude] = position[chosen('notation')].split(' ');
   latInput.value = latitude;
   lonInput.value = longitude;
 }
@@ -198,6 +205,9 @@ function showResult(ref, position, figures, accuracy) {
   const known = accuracy !== undefined;
   element('accuracy-term').hidden = !known;
   element('accuracy').hidden = !known;
+  element('fix-term').hidden = !known;
+  element('fix-age').hidden = !known;
+  element('fix-age').textContent = known ? 'now' : '';
   element('accuracy').textContent = known ? accuracyText(accuracy) : '';
   element('result-made').textContent =
       `${kTransformationNames[chosen('transformation')]}, ${figures}`;
@@ -338,12 +348,16 @@ function onPosition(position) {
     return;
   }
   lastFix = position;
+  lastFixTime = Date.now();
+  clearInterval(ageTimer);
   const { latitude, longitude, accuracy } = position.coords;
   const figures = figuresFor(accuracy);
   const answer = toGridOf(latitude, longitude, figures);
   if (answer.error !== undefined) {
+    // Off the grid: the phone's own position stays in view with the message.
     refInput.value = '';
     refuse(answer.error);
+    showPositionFields(positionOf(latitude, longitude));
     return;
   }
   showMessage('');
@@ -352,7 +366,21 @@ function onPosition(position) {
   showPositionFields();
 }
 
+// While a lost fix lasts, its result stays with its age.
+function showFixAge() {
+  const seconds = Math.round((Date.now() - lastFixTime) / 1000);
+  element('fix-age').textContent = `last fix ${seconds} s ago`;
+}
+
 function positionFailure(error) {
+  if (error.code !== error.PERMISSION_DENIED && lastFix !== null && shown !== null) {
+    showMessage(error.code === error.TIMEOUT ? 'No position yet: waiting for a fix'
+                                             : 'No position: the device has no fix');
+    showFixAge();
+    clearInterval(ageTimer);
+    ageTimer = setInterval(showFixAge, 1000);
+    return;
+  }
   refInput.value = '';
   latInput.value = '';
   lonInput.value = '';
@@ -382,7 +410,18 @@ function stopWatching() {
     watchId = null;
   }
   lastFix = null;
+  clearInterval(ageTimer);
   disable(element('stop'), element('locate'));
+}
+
+// Typing into a field while following pauses it, so that the next fix does not write
+// over what is typed; "Use my position" resumes.
+function pauseWatching() {
+  if (watchId === null) {
+    return;
+  }
+  stopWatching();
+  announce('Paused: you are typing');
 }
 
 const kInsecure = 'Your position needs a secure (https) page';
@@ -482,6 +521,7 @@ function connect() {
         generation += 1;
       });
     }
+    input.addEventListener('input', pauseWatching);
   }
   element('to-grid-ref').addEventListener('submit', (event) => {
     event.preventDefault();
