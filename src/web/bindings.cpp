@@ -30,14 +30,24 @@ Transform TransformOf(std::int32_t transformation) {
   return transformation == kGridmereOstn15 ? Transform::Ostn15 : Transform::Helmert;
 }
 
-// The result text: the reference, then the position in every notation.
-const char16_t* Answer(const std::string& reference, LatLong position) {
+// The result text: the reference, the position in every notation, the position as
+// signed degrees "latitude,longitude" (a geo: link's) and the grid point's easting and
+// northing in metres ("easting northing"), each number in plain notation.
+const char16_t* Answer(const std::string& reference, LatLong position, EastNorth grid) {
   std::string lines = reference;
   for (const DisplayFormat format : {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,
                                      DisplayFormat::FormatDecimal}) {
     lines.push_back('\n');
     AppendPosition(position, format, lines);
   }
+  lines.push_back('\n');
+  AppendNumber(position.latitude, lines);
+  lines.push_back(',');
+  AppendNumber(position.longitude, lines);
+  lines.push_back('\n');
+  AppendNumber(grid.easting, lines);
+  lines.push_back(' ');
+  AppendNumber(grid.northing, lines);
   std::u16string& result = ResultText();
   result.clear();
   AppendUtf16(lines, result);
@@ -60,7 +70,7 @@ const char16_t* PositionToGridRef(Transform transform, std::int32_t figures, Lat
     error =
         truncated ? AppendGridRef(grid, figures, reference) : AppendRoundedGridRef(grid, reference);
   }
-  return error.ok() ? Answer(reference, position) : Refusal(error);
+  return error.ok() ? Answer(reference, position, grid) : Refusal(error);
 }
 
 }  // namespace
@@ -95,19 +105,30 @@ const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char
   GridSquare square;
   Error error = ParseGridRef(Utf8Of(text, length), square);
   LatLong position;
+  const EastNorth point = NamedPoint(square);
   if (error.ok()) {
-    error = ToLatLong(NamedPoint(square), TransformOf(transformation), position);
+    error = ToLatLong(point, TransformOf(transformation), position);
   }
   std::string reference;
   if (error.ok()) {
     // The square's corner lies on the grid: the reading checked it.
     error = AppendGridRef(EastNorth{square.easting, square.northing}, square.Digits(), reference);
   }
-  return error.ok() ? Answer(reference, position) : Refusal(error);
+  return error.ok() ? Answer(reference, position, point) : Refusal(error);
+}
+
+const char16_t* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,
+                                            const char16_t* text, std::int32_t length) {
+  using namespace gridmere;
+  LatLong position;
+  const Error error = ParsePosition(Utf8Of(text, length), position);
+  return error.ok() ? PositionToGridRef(TransformOf(transformation), figures, position)
+                    : Refusal(error);
 }
 
 const char16_t* gridmere_position_text(double latitude, double longitude) {
-  return gridmere::Answer(std::string(), gridmere::LatLong{latitude, longitude});
+  return gridmere::Answer(std::string(), gridmere::LatLong{latitude, longitude},
+                          gridmere::EastNorth{});
 }
 
 std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size) {

@@ -3,9 +3,11 @@
 // them. Each result is a NUL-terminated UTF-16 text of lines separated by '\n', valid
 // until the next call of any of the conversions.
 //
-// A result is four lines: the reference, then the position in the notations
-// dd:mm:ss.ss, dd:mm.mm and dd.dd (gridmere-cli's to-latlong --format dms, dm, dec); or
-// one line: the message of a refusal, in the program's words.
+// A result is six lines: the reference, then the position in the notations
+// dd:mm:ss.ss, dd:mm.mm and dd.dd (gridmere-cli's to-latlong --format dms, dm, dec),
+// then "latitude,longitude" in signed degrees (for a geo: link) and "easting northing"
+// in metres, numbers in plain notation; or one line: the message of a refusal, in the
+// program's words.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,11 @@ const char16_t* gridmere_to_grid_text(std::int32_t transformation, std::int32_t 
                                       const char16_t* latitude, std::int32_t latitudeLength,
                                       const char16_t* longitude, std::int32_t longitudeLength);
 
+// As gridmere_to_grid_text for a whole position in one text (length UTF-16 units),
+// in any notation gridmere-cli's to-grid reads: a link's.
+const char16_t* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,
+                                            const char16_t* text, std::int32_t length);
+
 // As gridmere_to_grid_text for a position in signed degrees (the device's fix).
 const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
                                  double longitude);
@@ -38,7 +45,8 @@ const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char
                                          std::int32_t length);
 
 // The position in signed degrees (the device's fix) in every notation, for showing it
-// where it has no reference: the result's four lines, the reference line empty.
+// where it has no reference: the result's lines, the reference line empty and the
+// easting and northing 0.
 const char16_t* gridmere_position_text(double latitude, double longitude);
 
 // Hands the packed OSTN15 shifts (size bytes at data, copied) to the core. 1 when they

@@ -582,6 +582,58 @@ describe('copy and share', () => {
   });
 });
 
+describe('links and the fix in full', () => {
+  test('a link of a reference or a position opens with its conversion done, and Copy link makes one', async () => {
+    const { context, page } = await openPage(browser, `${server.url}#ref=TG%2051409%2013177`, {
+      permissions: ['clipboard-read', 'clipboard-write'],
+    });
+    await page.locator('#result-ref', { hasText: 'TG 51409 13177' }).waitFor();
+    assert.equal(await page.getByLabel('Latitude').inputValue(), '52:39:28.716N');
+    assert.equal(await page.locator('#result-easting').textContent(), '651409 m');
+    assert.equal(await page.locator('#result-northing').textContent(), '313177 m');
+    assert.equal(await page.getByRole('link', { name: 'Open in a map app' }).getAttribute('href'),
+                 'geo:52.65797660212236,1.7160384187053266');
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                 `${server.url}#ref=TG%2051409%2013177`);
+
+    // A position in any form the page reads, here the minus sign and a comma.
+    await page.goto(`${server.url}#pos=${encodeURIComponent('51.5007, \u22120.1246')}`);
+    await page.locator('#result-ref', { hasText: 'TQ 30270 79641' }).waitFor();
+    assert.equal((await outcome(page)).ref, runCli(['to-grid', '51.5007 -0.1246']).text);
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
+                 `${server.url}#pos=51.5007%2C-0.1246`);
+    await page.goto(`${server.url}#pos=95N%201E`);
+    await page.getByRole('alert').filter({ hasText: 'Invalid latitude entered' }).waitFor();
+    await context.close();
+  });
+
+  test('following shows itself, and a fix\'s height with its accuracy', async () => {
+    const { context, page } = await openPage(browser, server.url, {
+      permissions: ['geolocation'],
+      geolocation: { latitude: 52.6575703, longitude: 1.7171, accuracy: 3 },
+    });
+    await context.addInitScript(() => {
+      const watch = navigator.geolocation.watchPosition.bind(navigator.geolocation);
+      navigator.geolocation.watchPosition = (onFix, onError, options) => watch((fix) => onFix({
+        timestamp: fix.timestamp,
+        coords: { latitude: fix.coords.latitude, longitude: fix.coords.longitude,
+                  accuracy: fix.coords.accuracy, altitude: 312.4, altitudeAccuracy: 7.6 },
+      }), onError, options);
+    });
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.ok(await page.getByText('Following your position').isHidden());
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    await page.locator('#height', { hasText: '312 m ± 8 m above the ellipsoid' }).waitFor();
+    assert.ok(await page.getByText('Following your position').isVisible());
+    await page.getByRole('button', { name: 'Stop' }).click();
+    assert.ok(await page.getByText('Following your position').isHidden());
+    await context.close();
+  });
+});
+
 describe('offline and on a phone', () => {
   test('after one visit the page loads and converts with no network', async () => {
     const own = await servePage(pageDir);

@@ -29,6 +29,7 @@ let lastInputs = null;
 let lastFix = null;
 let lastFixTime = 0;
 let ageTimer;
+let wakeLock = null;
 // Each command run gets the next number; one that finds a later number current when its
 // data has come has been overtaken, and shows nothing.
 let generation = 0;
@@ -102,8 +103,8 @@ function result(pointer) {
   if (lines.length === 1) {
     return { error: lines[0] };
   }
-  const [gridRef, dms, dm, dec] = lines;
-  return { gridRef, dms, dm, dec };
+  const [gridRef, dms, dm, dec, geo, metres] = lines;
+  return { gridRef, dms, dm, dec, geo, metres };
 }
 
 function transformation() {
@@ -126,6 +127,12 @@ function toGridOf(latitude, longitude, figures) {
 // The same position in every notation, with no reference.
 function positionOf(latitude, longitude) {
   return result(core._gridmere_position_text(latitude, longitude));
+}
+
+// A whole position in one text (a link's).
+function toGridWholeText(text, figures) {
+  return result(core._gridmere_to_grid_whole_text(transformation(), figures, put(0, text),
+                                                  text.length));
 }
 
 export function toLatLongText(code, reference) {
@@ -195,9 +202,13 @@ function showPositionFields(position = shown.position) {
 
 // Shows a reference and a position (in every notation) as the result; accuracy in
 // metres for the device's position, undefined for a typed one.
-function showResult(ref, position, figures, accuracy) {
+function showResult(ref, position, figures, accuracy, link) {
   // What made it: the transformation and the reference's figures.
-  shown = { ref, position };
+  shown = { ref, position, link };
+  const [easting, northing] = position.metres.split(' ');
+  element('result-easting').textContent = `${easting} m`;
+  element('result-northing').textContent = `${northing} m`;
+  element('geo-link').href = `geo:${position.geo}`;
   element('result-ref').textContent = ref;
   for (const notation of ['dec', 'dm', 'dms']) {
     element(`result-${notation}`).textContent = position[notation];
@@ -309,7 +320,7 @@ async function toGridRef(run) {
   }
   showMessage('');
   refInput.value = answer.gridRef;
-  showResult(answer.gridRef, answer, figuresText(figures));
+  showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
 }
 
 async function toLatLong(run) {
@@ -332,7 +343,8 @@ async function toLatLong(run) {
     return;
   }
   showMessage('');
-  showResult(answer.gridRef, answer, figuresRead(answer.gridRef));
+  showResult(answer.gridRef, answer, figuresRead(answer.gridRef), undefined,
+             `ref=${answer.gridRef}`);
   showPositionFields();
 }
 
@@ -362,8 +374,61 @@ function onPosition(position) {
   }
   showMessage('');
   refInput.value = answer.gridRef;
-  showResult(answer.gridRef, answer, figuresText(figures), accuracy);
+  showResult(answer.gridRef, answer, figuresText(figures), accuracy, `pos=${answer.geo}`);
   showPositionFields();
+  showHeight(position.coords);
+}
+
+// The fix's height, where the phone gives one: above the ellipsoid, as GPS measures it.
+function showHeight({ altitude, altitudeAccuracy }) {
+  const known = typeof altitude === 'number';
+  element('height-term').hidden = !known;
+  element('height').hidden = !known;
+  const accuracy = typeof altitudeAccuracy === 'number' ? ` ± ${Math.round(altitudeAccuracy)} m` : '';
+  element('height').textContent =
+      known ? `${Math.round(altitude)} m${accuracy} above the ellipsoid` : '';
+}
+
+// The page's address that opens with the result's conversion done.
+function linkFor(fragment) {
+  const [name, value] = fragment.split(/=(.*)/s);
+  return `${location.origin}${location.pathname}#${name}=${encodeURIComponent(value)}`;
+}
+
+// A link's conversion: #ref=REFERENCE or #pos=POSITION, URL-encoded.
+async function openLink() {
+  const match = /^#(ref|pos)=(.*)$/s.exec(location.hash);
+  if (match === null) {
+    return;
+  }
+  let text;
+  try {
+    text = decodeURIComponent(match[2]);
+  } catch {
+    return;  // not URL-encoded: nothing to open
+  }
+  if (match[1] === 'ref') {
+    refInput.value = text;
+    await run(toLatLong);
+    return;
+  }
+  await run(async (mine) => {
+    if (!(await transformationReady()) || mine !== generation) {
+      return;
+    }
+    const figures = figuresFor();
+    const answer = toGridWholeText(text, figures);
+    if (answer.error !== undefined) {
+      refuse(answer.error, latInput);
+      return;
+    }
+    showMessage('');
+    refInput.value = answer.gridRef;
+    showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
+    showPositionFields();
+    lastCommand = toGridRef;
+    lastInputs = [latInput.value, lonInput.value];
+  });
 }
 
 // While a lost fix lasts, its result stays with its age.
@@ -412,6 +477,9 @@ function stopWatching() {
   lastFix = null;
   clearInterval(ageTimer);
   disable(element('stop'), element('locate'));
+  element('following').hidden = true;
+  wakeLock?.release().catch(() => {});
+  wakeLock = null;
 }
 
 // Typing into a field while following pauses it, so that the next fix does not write
@@ -440,6 +508,11 @@ async function startWatching() {
   }
   showMessage('');
   disable(element('locate'), element('stop'));
+  element('following').hidden = false;
+  // The screen kept on while following, where the browser can.
+  navigator.wakeLock?.request('screen').then((lock) => {
+    wakeLock = lock;
+  }).catch(() => {});
   watchId = navigator.geolocation.watchPosition(onPosition, positionFailure,
                                                 { enableHighAccuracy: true, maximumAge: 0,
                                                   timeout: 30000 });
@@ -536,12 +609,14 @@ function connect() {
   element('copy-ref').addEventListener('click', () => copy(shown.ref));
   element('copy-position').addEventListener('click',
                                             () => copy(shown.position[chosen('notation')]));
+  element('copy-link').addEventListener('click', () => copy(linkFor(shown.link)));
   if (typeof navigator.share === 'function') {
     const share = element('share');
     share.hidden = false;
     share.addEventListener('click', () => {
       navigator.share({ title: 'Gridmere',
-                        text: `${shown.ref}\n${shown.position[chosen('notation')]}` })
+                        text: `${shown.ref}\n${shown.position[chosen('notation')]}`,
+                        url: linkFor(shown.link) })
           .catch(() => {});  // the person closed the share sheet
     });
   }
@@ -562,6 +637,8 @@ async function loadCore() {
     button.disabled = false;
   }
   document.documentElement.dataset.ready = 'true';
+  await openLink();
+  window.addEventListener('hashchange', openLink);
 }
 
 restoreChoices();
