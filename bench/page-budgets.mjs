@@ -129,20 +129,23 @@ try {
 
   const lines = sampleLines();
   const { context, page } = await openPage(browser, server.url);
-  for (const [direction, code, name] of [['to-grid', 0, 'toGrid'], ['to-latlong', 1, 'toLatLong']]) {
-    const moduleSeconds = await page.evaluate(async ({ code, lines }) => {
-      const { convert } = await import('./page.js');
+  for (const [direction, name] of [['to-grid', 'toGrid'], ['to-latlong', 'toLatLong']]) {
+    const moduleSeconds = await page.evaluate(async ({ name, lines }) => {
+      const { toGridText, toLatLongText } = await import('./page.js');
+      // A position line is the latitude and the longitude, a space between.
+      const calls = lines.map((line) => (name === 'toGrid'
+        ? () => toGridText(0, ...line.split(' '), 10) : () => toLatLongText(0, line)));
       const times = [];
       for (let round = 0; round < 5; ++round) {
         const start = performance.now();
-        for (const line of lines) {
-          convert(code, 0, 10, line);
+        for (const call of calls) {
+          call();
         }
         times.push((performance.now() - start) / lines.length);
       }
       times.sort((a, b) => a - b);
       return times[2] / 1000;
-    }, { code, lines: lines[name] });
+    }, { name, lines: lines[name] });
     const nativeSeconds = nativeSecondsPerLine(direction, lines[name]);
     console.log(`page call ${direction}: ${(moduleSeconds * 1e6).toFixed(2)} us against ` +
                 `${(nativeSeconds * 1e6).toFixed(2)} us a line of gridmere-cli ` +
