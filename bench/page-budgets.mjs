@@ -3,6 +3,8 @@
 //   size        the page's files less the OSTN15 data, gzip -9 compressed: <= 200 KB
 //   start       navigation to the first conversion's result on screen, in headless
 //               Chromium, first visit (no cache, no service worker): median of 10 <= 500 ms
+//   slow start  the same on a slow phone: 4x CPU slowdown and a 150 ms, 1.6 Mbps network,
+//               median of 5 <= 1.5 s
 //   conversion  one line through the form's whole-text commands (what the module and
 //               gridmere-cli convert a line with) in WebAssembly against the same native
 //               (bench/line_timing, both builds, the same lines): <= 2x; shown beside it,
@@ -30,6 +32,8 @@ const kSizeBudget = 200 * 1024;
 const kStartBudgetMs = 500;
 const kConversionRatio = 2;
 const kStartRuns = 10;
+const kSlowStartBudgetMs = 1500;
+const kSlowStartRuns = 5;
 const kLines = 20000;
 
 const median = (values) => {
@@ -110,21 +114,43 @@ if (size.total > kSizeBudget) {
 
 const server = await servePage(pageDir);
 const browser = await launchBrowser();
-try {
-  const starts = [];
-  for (let i = 0; i < kStartRuns; ++i) {
-    const { context, page } = await openPage(browser, server.url);
-    await page.getByLabel('Grid reference').fill('TG 51409 13177');
-    await page.getByRole('button', { name: 'to lat long' }).click();
-    await page.locator('#result:not([hidden])').waitFor();
-    starts.push(await page.evaluate(() => performance.now()));
-    await context.close();
+
+// Milliseconds from navigation to the first conversion's result on screen, in a fresh
+// context; slow: on a slow phone's CPU and network.
+async function firstConversion(slow) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const page = await context.newPage();
+  if (slow) {
+    const session = await context.newCDPSession(page);
+    await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+    });
   }
-  const start = median(starts);
-  console.log(`start: median ${start.toFixed(0)} ms of ${kStartRuns} (budget ${kStartBudgetMs} ms): ` +
-              starts.map((t) => t.toFixed(0)).join(' '));
-  if (start > kStartBudgetMs) {
-    failures.push('start');
+  await page.goto(server.url);
+  await page.waitForSelector('html[data-ready="true"]');
+  await page.getByLabel('Grid reference').fill('TG 51409 13177');
+  await page.getByRole('button', { name: 'to lat long' }).click();
+  await page.locator('#result:not([hidden])').waitFor();
+  const elapsed = await page.evaluate(() => performance.now());
+  await context.close();
+  return elapsed;
+}
+
+try {
+  for (const [name, runs, budget, slow] of [['start', kStartRuns, kStartBudgetMs, false],
+                                            ['slow start', kSlowStartRuns, kSlowStartBudgetMs, true]]) {
+    const starts = [];
+    for (let i = 0; i < runs; ++i) {
+      starts.push(await firstConversion(slow));
+    }
+    const start = median(starts);
+    console.log(`${name}: median ${start.toFixed(0)} ms of ${runs} (budget ${budget} ms): ` +
+                starts.map((t) => t.toFixed(0)).join(' '));
+    if (start > budget) {
+      failures.push(name);
+    }
   }
 
   const lines = sampleLines();

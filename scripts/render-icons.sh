@@ -8,3 +8,12 @@ for size in 16 24 32 48 64 128 256; do
   rsvg-convert --width "$size" --height "$size" --output "gridmere-$size.png" gridmere.svg
 done
 echo "wrote $(ls gridmere-*.png | tr '\n' ' ')"
+
+# The page's icons for installing it as an app: its SVG at 192 and 512 px, and the
+# maskable one (the icon within the middle 60 %) at 512 and, for Apple, 180 px.
+cd ../../web/page
+rsvg-convert --width 192 --height 192 --output icon-192.png icon.svg
+rsvg-convert --width 512 --height 512 --output icon-512.png icon.svg
+rsvg-convert --width 512 --height 512 --output icon-maskable-512.png icon-maskable.svg
+rsvg-convert --width 180 --height 180 --output apple-touch-icon.png icon-maskable.svg
+echo "wrote $(ls ./*.png | tr '\n' ' ')"

@@ -770,7 +770,8 @@ describe('offline and on a phone', () => {
   });
 
   test('text at 200 % reflows without sideways scrolling, and the result comes into view', async () => {
-    const { context, page } = await openPage(browser, server.url);
+    // The larger text as a style of the test's own, which the page's policy would refuse.
+    const { context, page } = await openPage(browser, server.url, { bypassCSP: true });
     await page.addStyleTag({ content: 'html { font-size: 200% !important; }' });
     await page.getByLabel('Grid reference').fill('HP 40000 12000');
     await page.getByRole('button', { name: 'to lat long' }).click();
@@ -785,6 +786,41 @@ describe('offline and on a phone', () => {
     const box = await landscape.page.locator('#result-ref').boundingBox();
     assert.ok(box.y >= 0 && box.y + box.height <= 360, `the reference at ${box.y}`);
     await landscape.context.close();
+  });
+
+  test('installs as an app, and its policy lets in nothing but its own files', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    const manifest = await (await page.request.get(`${server.url}manifest.webmanifest`)).json();
+    assert.equal(manifest.id, './');
+    const sizes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`);
+    for (const wanted of ['192x192 any', '512x512 any', '512x512 maskable']) {
+      assert.ok(sizes.includes(wanted), wanted);
+    }
+    for (const { src } of [...manifest.icons, ...manifest.screenshots]) {
+      assert.equal((await page.request.get(`${server.url}${src}`)).status(), 200, src);
+    }
+    assert.equal(await page.locator('link[rel="apple-touch-icon"]').getAttribute('href'),
+                 'apple-touch-icon.png');
+    const policy = await page.locator('meta[http-equiv="Content-Security-Policy"]')
+        .getAttribute('content');
+    assert.match(policy, /default-src 'self'/);
+
+    // Nothing the page does breaks its own policy, and what is not its own is refused.
+    await page.evaluate(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (event) => {
+        window.violations.push(event.violatedDirective);
+      });
+    });
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.equal((await outcome(page)).error, undefined);
+    assert.deepEqual(await page.evaluate(() => window.violations), []);
+    const foreign = await page.evaluate(() => fetch('https://example.org/').then(() => 'fetched',
+                                                                             () => 'refused'));
+    assert.equal(foreign, 'refused');
+    await context.close();
   });
 
   test('light and dark follow the system', async () => {
