@@ -609,6 +609,31 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
+  test('the last 20 conversions are kept on the device, each one tap away, until Clear', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    assert.ok(await page.getByRole('region', { name: 'Recent' }).isHidden());
+    for (let i = 0; i < 22; ++i) {
+      await page.getByLabel('Grid reference').fill(`TG ${51400 + i} 13177`);
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      await outcome(page);
+    }
+    await page.getByLabel('Latitude').fill('51.5007');
+    await page.getByLabel('Longitude').fill('-0.1246');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    const recent = page.getByRole('region', { name: 'Recent' }).getByRole('link');
+    assert.equal(await recent.count(), 20);
+    assert.match(await recent.first().textContent(), /^TQ 30270 79641 51:30:02.52/);
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await recent.count(), 20);
+    await page.getByRole('link', { name: /^TG 51420 13177 / }).click();
+    await page.locator('#result-ref', { hasText: 'TG 51420 13177' }).waitFor();
+    assert.equal(await page.getByLabel('Grid reference').inputValue(), 'TG 51420 13177');
+    await page.getByRole('button', { name: 'Clear' }).click();
+    assert.ok(await page.getByRole('region', { name: 'Recent' }).isHidden());
+    await context.close();
+  });
+
   test('following shows itself, and a fix\'s height with its accuracy', async () => {
     const { context, page } = await openPage(browser, server.url, {
       permissions: ['geolocation'],

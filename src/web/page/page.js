@@ -321,6 +321,7 @@ async function toGridRef(run) {
   showMessage('');
   refInput.value = answer.gridRef;
   showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
+  rememberRecent();
 }
 
 async function toLatLong(run) {
@@ -346,6 +347,7 @@ async function toLatLong(run) {
   showResult(answer.gridRef, answer, figuresRead(answer.gridRef), undefined,
              `ref=${answer.gridRef}`);
   showPositionFields();
+  rememberRecent();
 }
 
 // The device's position as a grid reference, from its numbers.
@@ -389,6 +391,43 @@ function showHeight({ altitude, altitudeAccuracy }) {
       known ? `${Math.round(altitude)} m${accuracy} above the ellipsoid` : '';
 }
 
+const kRecentCount = 20;
+
+// The last conversions, newest first, kept on the device: each its link fragment and
+// the text shown for it.
+function recentList() {
+  try {
+    const list = JSON.parse(recall('recent') ?? '[]');
+    return Array.isArray(list) ? list.filter((entry) => typeof entry?.link === 'string' &&
+                                                        typeof entry?.text === 'string') : [];
+  } catch {
+    return [];
+  }
+}
+
+// Each recent conversion as a link of the page, one tap to show it again.
+function showRecent(list = recentList()) {
+  const items = element('recent-list');
+  items.replaceChildren(...list.map(({ link, text }) => {
+    const item = document.createElement('li');
+    const anchor = document.createElement('a');
+    anchor.href = `#${link.replace(/=(.*)/s, (_, value) => `=${encodeURIComponent(value)}`)}`;
+    anchor.textContent = text;
+    item.append(anchor);
+    return item;
+  }));
+  element('recent').hidden = list.length === 0;
+}
+
+function rememberRecent() {
+  const text = `${shown.ref} ${shown.position[chosen('notation')]}`;
+  const list = [{ link: shown.link, text },
+                ...recentList().filter((entry) => entry.link !== shown.link)]
+      .slice(0, kRecentCount);
+  remember('recent', JSON.stringify(list));
+  showRecent(list);
+}
+
 // The page's address that opens with the result's conversion done.
 function linkFor(fragment) {
   const [name, value] = fragment.split(/=(.*)/s);
@@ -426,6 +465,7 @@ async function openLink() {
     refInput.value = answer.gridRef;
     showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
     showPositionFields();
+    rememberRecent();
     lastCommand = toGridRef;
     lastInputs = [latInput.value, lonInput.value];
   });
@@ -610,6 +650,10 @@ function connect() {
   element('copy-position').addEventListener('click',
                                             () => copy(shown.position[chosen('notation')]));
   element('copy-link').addEventListener('click', () => copy(linkFor(shown.link)));
+  element('clear-recent').addEventListener('click', () => {
+    remember('recent', '[]');
+    showRecent([]);
+  });
   if (typeof navigator.share === 'function') {
     const share = element('share');
     share.hidden = false;
@@ -643,6 +687,7 @@ async function loadCore() {
 
 restoreChoices();
 connect();
+showRecent();
 element('retry').addEventListener('click', () => window.location.reload());
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js');
