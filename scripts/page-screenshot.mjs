@@ -18,6 +18,7 @@ try {
   await page.getByRole('button', { name: 'to lat long' }).click();
   await page.locator('#result:not([hidden])').waitFor();
   await page.getByLabel('Grid reference').blur();
+  await page.evaluate(() => window.scrollTo(0, 0));
   await page.screenshot({ path: output });
   console.log(`wrote ${output}`);
 } finally {

@@ -383,8 +383,8 @@ describe('no stale answers', () => {
     });
     await page.getByLabel('Grid reference').fill('TG 51409 13177');
     await page.getByRole('button', { name: 'to lat long' }).click();
-    assert.equal(await page.getByRole('status').textContent(),
-                 'TG 51409 13177, 52:39:28.716N 001:42:57.738E');
+    await page.getByRole('status')
+        .filter({ hasText: 'TG 51409 13177, 52:39:28.716N 001:42:57.738E' }).waitFor();
     await page.getByRole('button', { name: 'Copy grid reference' }).click();
     await page.getByRole('status').filter({ hasText: 'Copied TG 51409 13177' }).waitFor();
     await page.getByRole('button', { name: 'Use my position' }).focus();

@@ -72,9 +72,14 @@ function showMessage(text, field = null) {
   }
 }
 
-// Says text in the status region, which screen readers announce politely.
+// Says text in the status region, shown and announced politely by screen readers.
 function announce(text) {
   status.textContent = text;
+}
+
+// Announces a result, which is on the screen already, without showing it twice.
+function announceResult(text) {
+  element('announcement').textContent = text;
 }
 
 // Texts cross into the module as UTF-16, through buffers of its memory kept between
@@ -159,7 +164,7 @@ function figuresFor(accuracy) {
 function clearResult() {
   shown = null;
   element('result').hidden = true;
-  announce('');
+  announceResult('');
 }
 
 // A message in place of any result, so that nothing stale stays beside it, next to the
@@ -225,7 +230,8 @@ function showResult(ref, position, figures, accuracy, link) {
   element('result').hidden = false;
   // In view, also in landscape and with the keyboard up.
   element('result').scrollIntoView({ block: 'nearest' });
-  announce(`${ref}, ${position[chosen('notation')]}`);
+  announce('');
+  announceResult(`${ref}, ${position[chosen('notation')]}`);
 }
 
 // OSTN15's data, read with its progress shown in the status region.
