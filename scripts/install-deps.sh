@@ -9,7 +9,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libcsv-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  proj-bin
+  proj-bin geographiclib-tools
   xvfb xauth
   x11-apps netpbm fonts-dejavu-core
   locales

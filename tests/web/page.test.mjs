@@ -634,6 +634,40 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
+  test('the way to a target: its distance along the ellipsoid and its bearing on the grid, true and magnetic', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByLabel('Target').fill('TG 51409 13177');
+    await page.getByLabel('Grid reference').fill('TQ 30270 79641');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    await page.locator('#distance:not([hidden])').waitFor();
+    // GeographicLib's own GeodSolve between the two positions the page read.
+    const position = (args) => JSON.parse(execFileSync(cli, ['--json', 'to-latlong', ...args],
+                                                       { encoding: 'utf8' }));
+    const from = position(['TQ 30270 79641']);
+    const to = position(['TG 51409 13177']);
+    const [azimuth, , metres] = execFileSync('GeodSolve', ['-i', '-p', '3'], {
+      input: `${from.latitude} ${from.longitude} ${to.latitude} ${to.longitude}\n`, encoding: 'utf8',
+    }).trim().split(/\s+/).map(Number);
+    assert.equal(await page.locator('#distance').textContent(), `${(metres / 1000).toFixed(2)} km`);
+    const grid = (Math.atan2(to.easting - from.easting, to.northing - from.northing) * 180) / Math.PI;
+    const degrees = (value) => String(Math.round(value)).padStart(3, '0');
+    const bearing = await page.locator('#bearing').textContent();
+    const match = /^(\d{3})° grid, (\d{3})° true, (\d{3})° magnetic$/.exec(bearing);
+    assert.ok(match, bearing);
+    assert.equal(match[1], degrees(grid));
+    assert.equal(match[2], degrees(azimuth));
+    assert.ok(Math.abs(Number(match[3]) - azimuth) < 5, `declination in Britain is small: ${bearing}`);
+
+    // Under a kilometre in metres; a target that does not read says why.
+    await page.getByLabel('Target').fill('TQ 30270 79941');
+    await page.getByLabel('Target').press('Enter');
+    await page.locator('#distance', { hasText: /^300 m$/ }).waitFor();
+    await page.getByLabel('Target').fill('XX');
+    await page.getByLabel('Target').press('Enter');
+    await page.locator('#distance', { hasText: 'Target: Bad OS grid reference' }).waitFor();
+    await context.close();
+  });
+
   test('following shows itself, and a fix\'s height with its accuracy', async () => {
     const { context, page } = await openPage(browser, server.url, {
       permissions: ['geolocation'],

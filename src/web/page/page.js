@@ -16,6 +16,7 @@ const status = element('status');
 const messageHome = message.previousElementSibling;
 
 let core = null;
+let way = null;  // the geodesic and the magnetic model (way.js)
 let ostn15Loaded = false;
 let ostn15Loading = null;  // the one download of OSTN15's data while it runs
 let watchId = null;
@@ -227,6 +228,7 @@ function showResult(ref, position, figures, accuracy, link) {
   element('accuracy').textContent = known ? accuracyText(accuracy) : '';
   element('result-made').textContent =
       `${kTransformationNames[chosen('transformation')]}, ${figures}`;
+  showWayToTarget();
   element('result').hidden = false;
   // In view, also in landscape and with the keyboard up.
   element('result').scrollIntoView({ block: 'nearest' });
@@ -432,6 +434,58 @@ function rememberRecent() {
       .slice(0, kRecentCount);
   remember('recent', JSON.stringify(list));
   showRecent(list);
+}
+
+// The target field's text read as a reference, else as a position: its answer (with
+// geo and metres), or {error} in the words of the reading its text looks like.
+function readTarget(text) {
+  const asReference = toLatLongText(transformation(), text);
+  if (asReference.error === undefined) {
+    return asReference;
+  }
+  const asPosition = toGridWholeText(text, 10);
+  if (asPosition.error === undefined) {
+    return asPosition;
+  }
+  return /^\s*[A-Za-z]{2}/.test(text) ? asReference : asPosition;
+}
+
+// Degrees as a whole compass bearing, three digits: "047°".
+function compass(degrees) {
+  const whole = Math.round(((degrees % 360) + 360) % 360) % 360;
+  return `${String(whole).padStart(3, '0')}°`;
+}
+
+// The way from the result's position to the target, when one is typed: the distance
+// along the ellipsoid, and the bearing on the grid (from the eastings and northings),
+// from true north (the geodesic's) and from magnetic north (the World Magnetic Model's
+// declination today).
+function showWayToTarget() {
+  const text = element('target').value.trim();
+  const rows = ['distance-term', 'distance', 'bearing-term', 'bearing'];
+  for (const id of rows) {
+    element(id).hidden = text === '' || shown === null;
+  }
+  if (text === '' || shown === null) {
+    return;
+  }
+  const target = readTarget(text);
+  if (target.error !== undefined) {
+    element('distance').textContent = `Target: ${target.error}`;
+    element('bearing').textContent = '';
+    return;
+  }
+  const [fromLatitude, fromLongitude] = shown.position.geo.split(',').map(Number);
+  const [toLatitude, toLongitude] = target.geo.split(',').map(Number);
+  const [fromEasting, fromNorthing] = shown.position.metres.split(' ').map(Number);
+  const [toEasting, toNorthing] = target.metres.split(' ').map(Number);
+  const { distance, bearing } = way.inverse(fromLatitude, fromLongitude, toLatitude, toLongitude);
+  element('distance').textContent =
+      distance < 1000 ? `${Math.round(distance)} m` : `${(distance / 1000).toFixed(2)} km`;
+  const grid = (Math.atan2(toEasting - fromEasting, toNorthing - fromNorthing) * 180) / Math.PI;
+  const magnetic = bearing - way.declination(fromLatitude, fromLongitude, new Date());
+  element('bearing').textContent =
+      `${compass(grid)} grid, ${compass(bearing)} true, ${compass(magnetic)} magnetic`;
 }
 
 // The page's address that opens with the result's conversion done.
@@ -650,6 +704,11 @@ function connect() {
     event.preventDefault();
     run(toLatLong);
   });
+  element('to-target').addEventListener('submit', (event) => {
+    event.preventDefault();
+    showWayToTarget();
+  });
+  element('target').addEventListener('change', showWayToTarget);
   element('locate').addEventListener('click', startWatching);
   element('stop').addEventListener('click', stopWatching);
   element('copy-ref').addEventListener('click', () => copy(shown.ref));
@@ -677,6 +736,7 @@ function connect() {
 async function loadCore() {
   try {
     const { default: createGridmere } = await import('./gridmere.js');
+    way = await import('./way.js');
     core = await createGridmere();
   } catch {
     showMessage('The converter could not be loaded');
