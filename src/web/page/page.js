@@ -16,7 +16,7 @@ const status = element('status');
 const messageHome = message.previousElementSibling;
 
 let core = null;
-let way = null;  // the geodesic and the magnetic model (way.js)
+let way = null;  // the geodesic and the magnetic model (way.js), loaded when first needed
 let ostn15Loaded = false;
 let ostn15Loading = null;  // the one download of OSTN15's data while it runs
 let watchId = null;
@@ -460,7 +460,7 @@ function compass(degrees) {
 // along the ellipsoid, and the bearing on the grid (from the eastings and northings),
 // from true north (the geodesic's) and from magnetic north (the World Magnetic Model's
 // declination today).
-function showWayToTarget() {
+async function showWayToTarget() {
   const text = element('target').value.trim();
   const rows = ['distance-term', 'distance', 'bearing-term', 'bearing'];
   for (const id of rows) {
@@ -470,6 +470,14 @@ function showWayToTarget() {
     return;
   }
   const target = readTarget(text);
+  if (way === null && target.error === undefined) {
+    try {
+      way = await import('./way.js');
+    } catch {
+      element('distance').textContent = 'The way to a target could not be loaded';
+      return;
+    }
+  }
   if (target.error !== undefined) {
     element('distance').textContent = `Target: ${target.error}`;
     element('bearing').textContent = '';
@@ -736,7 +744,6 @@ function connect() {
 async function loadCore() {
   try {
     const { default: createGridmere } = await import('./gridmere.js');
-    way = await import('./way.js');
     core = await createGridmere();
   } catch {
     showMessage('The converter could not be loaded');
