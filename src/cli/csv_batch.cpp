@@ -340,7 +340,7 @@ class CsvSource {
   Chunk* target_ = nullptr;  // where finished rows go
 };
 
-// A field as RFC 4180 writes it: quoted, with its quotes doubled, when it holds the
+// A field as strict CSV writes it: quoted, with its quotes doubled, when it holds the
 // delimiter, a quote or a line break, or has an edge space.
 void AppendCsvField(std::string_view field, char delimiter, std::string& out) {
   // One pass over the field; find_first_of would search the four characters at each.

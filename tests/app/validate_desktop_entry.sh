@@ -1,7 +1,8 @@
 #!/bin/sh
 # The desktop entry as the desktop's own validator reads it: any error, warning or hint
-# fails, but for SingleMainWindow, a key of the Desktop Entry Specification 1.5 that
-# Debian 12's validator (desktop-file-utils 0.26) predates.
+# fails, but for SingleMainWindow (one main window: the desktop raises it rather than
+# start another), a key newer than Debian 12's validator (desktop-file-utils 0.26),
+# which calls it unknown.
 #   validate_desktop_entry.sh desktop-file-validate path/to/gridmere.desktop
 set -u
 report="$("$1" "$2" 2>&1)"

@@ -1,6 +1,6 @@
 // Fuzzes the CSV mode: any bytes as a CSV file through the reader, the conversions and
 // the writer, in both directions. It never crashes, hangs or leaks; what it writes is
-// strict RFC 4180 again (libcsv in strict mode reads it); and no row is lost, split,
+// strict CSV again (libcsv in strict mode reads it); and no row is lost, split,
 // merged or changed: each row written holds, at its place, the fields of the row a
 // plain lenient reading finds there (below), padded to the header's width, then the
 // new columns, then the fields beyond the header's. The tool's one-go split of plain
