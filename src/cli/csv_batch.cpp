@@ -438,19 +438,21 @@ class CsvWorker {
     const std::size_t emptyColumns = toGrid ? 3 : 4;
     // A row read in part, or not matching the header, may have its values in other
     // columns than the header says: it is not converted.
-    if (record.fault != RowFault::None || record.fieldCount != config_.width) {
+    // The new columns empty, and the message in the error column.
+    const auto refuse = [&](std::string_view message) {
       out.append(emptyColumns, config_.delimiter);
-      AppendCsvField(RowFaultText(record, config_.width), config_.delimiter, out);
+      AppendCsvField(message, config_.delimiter, out);
       return false;
+    };
+    if (record.fault != RowFault::None || record.fieldCount != config_.width) {
+      return refuse(RowFaultText(record, config_.width));
     }
     // Each column is read as one value of its own: nothing joins two to read them.
     Refusal refusal;
     if (!ReadColumns(field(config_.first),
                      config_.second == kNoColumn ? std::string_view() : field(config_.second),
                      refusal)) {
-      out.append(emptyColumns, config_.delimiter);
-      AppendCsvField(RefusalText(refusal), config_.delimiter, out);
-      return false;
+      return refuse(RefusalText(refusal));
     }
     const ConversionResult& result = converter_.result();
     const ConversionSettings& settings = config_.settings;
@@ -630,21 +632,11 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
     out.push_back(columns.delimiter);
   }
   const bool latitudeFirst = settings.order == AxisOrder::LatitudeFirst;
-  const char* const names[] = {toGrid          ? "grid_ref"
-                               : latitudeFirst ? "latitude"
-                                               : "longitude",
-                               toGrid          ? nullptr
-                               : latitudeFirst ? "longitude"
-                                               : "latitude",
-                               "easting", "northing", "error"};
-  for (const char* name : names) {
-    if (name != nullptr) {
-      out += name;
-      out.push_back(columns.delimiter);
-    }
-  }
-  out.back() = '\r';
-  out += "\n";
+  std::string added = toGrid          ? "grid_ref,easting,northing,error"
+                      : latitudeFirst ? "latitude,longitude,easting,northing,error"
+                                      : "longitude,latitude,easting,northing,error";
+  std::replace(added.begin(), added.end(), ',', columns.delimiter);
+  out += added + "\r\n";
   if (!WriteAll(outputFd, out, outcome.batch.writeError)) {
     return outcome;
   }

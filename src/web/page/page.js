@@ -326,6 +326,11 @@ async function toGridRef(run) {
     refuse(answer.error, positionField(answer.error));
     return;
   }
+  showTypedGridAnswer(answer, figures);
+}
+
+// The reference made from a typed or linked position, kept among the recent ones.
+function showTypedGridAnswer(answer, figures) {
   showMessage('');
   refInput.value = answer.gridRef;
   showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
@@ -529,11 +534,8 @@ async function openLink() {
       refuse(answer.error, latInput);
       return;
     }
-    showMessage('');
-    refInput.value = answer.gridRef;
-    showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
+    showTypedGridAnswer(answer, figures);
     showPositionFields();
-    rememberRecent();
     lastCommand = toGridRef;
     lastInputs = [latInput.value, lonInput.value];
   });
