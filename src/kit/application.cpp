@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,47 @@ bool IsOption(std::string_view word) {
           ((word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z')));
 }
 
+// Whether word is one of the options Qt's application object takes for itself
+// ("-platform offscreen", "--style=fusion").
+bool IsQtOption(std::string_view word) {
+  static constexpr std::string_view kQtOptions[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "qwindowtitle",
+                                                    "qwindowicon",
+                                                    "reverse",
+                                                    "session",
+                                                    "style",
+                                                    "stylesheet",
+                                                    "widgetcount",
+                                                    "display",
+                                                    "geometry",
+                                                    "name",
+                                                    "title",
+                                                    "visual",
+                                                    "ncols",
+                                                    "cmap",
+                                                    "nograb",
+                                                    "dograb",
+                                                    "sync",
+                                                    "fn",
+                                                    "font",
+                                                    "bg",
+                                                    "background",
+                                                    "fg",
+                                                    "foreground",
+                                                    "btn",
+                                                    "button",
+                                                    "im",
+                                                    "inputstyle",
+                                                    "qmljsdebugger"};
+  word.remove_prefix(word.starts_with("--") ? 2 : 1);
+  word = word.substr(0, word.find('='));
+  return std::find(std::begin(kQtOptions), std::end(kQtOptions), word) != std::end(kQtOptions);
+}
+
 void Print(std::FILE* stream, const std::string& text) {
   static_cast<void>(std::fputs(text.c_str(), stream));
 }
@@ -46,7 +89,7 @@ void Print(std::FILE* stream, const std::string& text) {
 int RunApplication(int argc, char** argv) {
   Application* application = Application::Instance();
   if (application == nullptr) return 1;
-  // --help and --version need no display.
+  // --help, --version and an unknown option need no display.
   for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
     const std::string_view word = argv[i];
     if (word == "--help" || word == "-h") {
@@ -57,22 +100,17 @@ int RunApplication(int argc, char** argv) {
       Print(stdout, application->VersionText());
       return 0;
     }
+    if (IsOption(word) && !IsQtOption(word)) {
+      Print(stderr,
+            "gridmere: unknown option " + std::string(word) + "\n\n" + application->HelpText());
+      return 2;
+    }
   }
 
   QApplication qtApplication(argc, argv);
   // What Qt leaves of the arguments is the text to open.
   QStringList words = QCoreApplication::arguments().mid(1);
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    if (words[i] == u"--"_qs) {
-      words.removeAt(i);
-      break;
-    }
-    if (IsOption(words[i].toStdString())) {
-      Print(stderr, "gridmere: unknown option " + words[i].toStdString() + "\n\n" +
-                        application->HelpText());
-      return 2;
-    }
-  }
+  words.removeOne(u"--"_qs);
   application->SetStartText(words.join(u' ').toStdU16String());
 
   InstanceGuard guard(QCoreApplication::applicationFilePath());

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
-#include <utility>
 
 #include "kit/single_instance.h"
 
@@ -103,23 +102,33 @@ TEST_F(InstanceTest, TheSecondCopyHandsItsTextToTheRunningOne) {
   EXPECT_EQ(texts, (QStringList{u"TG 51409 13177"_qs, u"51.5007 \u22120.1246"_qs}));
 }
 
-// --help and --version print without a window, and need no display.
+// --help and --version print without a window, and an unknown option is refused
+// without one: none of them needs a display.
 TEST_F(InstanceTest, HelpAndVersionPrintWithoutAWindow) {
-  for (const auto& [option, start] : {std::pair{u"--help"_qs, "Usage: gridmere [REF | LAT LON]\n"},
-                                      {u"--version"_qs, "gridmere "}}) {
+  const struct {
+    QString option;
+    int exitCode;
+    const char* start;  // of standard output, or of standard error when refused
+  } cases[] = {
+      {u"--help"_qs, 0, "Usage: gridmere [REF | LAT LON]\n"},
+      {u"--version"_qs, 0, "gridmere "},
+      {u"--bogus"_qs, 2, "gridmere: unknown option --bogus\n"},
+      {u"-x"_qs, 2, "gridmere: unknown option -x\n"},
+  };
+  for (const auto& c : cases) {
     QProcess copy;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     copy.setProcessEnvironment(environment);
-    copy.start(kProgram, {option});
+    copy.start(kProgram, {c.option});
     ASSERT_TRUE(copy.waitForFinished(5000));
-    EXPECT_EQ(copy.exitCode(), 0);
-    EXPECT_TRUE(copy.readAllStandardOutput().startsWith(start)) << option.toStdString();
+    EXPECT_EQ(copy.exitCode(), c.exitCode) << c.option.toStdString();
+    const QByteArray printed =
+        c.exitCode == 0 ? copy.readAllStandardOutput() : copy.readAllStandardError();
+    EXPECT_TRUE(printed.startsWith(c.start)) << c.option.toStdString() << printed.toStdString();
   }
-  QProcess& bogus = Start({u"--bogus"_qs});
-  EXPECT_EQ(ExitCode(bogus, 5000), 2);
 }
 
 TEST_F(InstanceTest, WithoutAWindowTheSecondStartsAfterThreeSearches) {
