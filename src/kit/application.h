@@ -41,12 +41,12 @@ class Application {
 };
 
 // The program's main: answers --help and --version without a window; refuses any
-// other option but Qt's own with the help (exit code 2), also without a window; creates the Qt application (which takes
-// the process locale from the environment), applies the single-instance rule, handing
-// the start text to a running copy, runs StartInstance and, only when it returns
-// true, the event loop. The running copy opens the texts of later copies in its main
-// window. Returns the exit code: -1 when a running copy took over, 1 when no
-// application object exists.
+// other option but Qt's own with the help (exit code 2), also without a window;
+// creates the Qt application (which takes the process locale from the environment),
+// applies the single-instance rule, handing the start text to a running copy, runs
+// StartInstance and, only when it returns true, the event loop. The running copy opens
+// the texts of later copies in its main window. Returns the exit code: -1 when a
+// running copy took over, 1 when no application object exists.
 int RunApplication(int argc, char** argv);
 
 }  // namespace gridmere
