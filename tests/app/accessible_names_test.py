@@ -1,9 +1,11 @@
 """Starts the real gridmere on the X display and session D-Bus it is given and reads
 the names of its controls through AT-SPI, as a screen reader does.
 
-    accessible_names_test.py path/to/gridmere
+    accessible_names_test.py path/to/gridmere path/to/Xvfb
 
-Run inside xvfb-run and dbus-run-session (CTest does). Exit status 0 when every
+Run inside dbus-run-session (CTest does); the virtual display is started here, on a
+display number Xvfb picks itself, so that no other X server in the way (or a lock
+file in another /tmp) can take it. Exit status 0 when every
 field, button and radio button has its name and every field its tooltip, the radio
 buttons are a group named "Format", and each row's label labels its first field."""
 
@@ -93,8 +95,28 @@ def find_application(name, deadline):
     return None
 
 
+def start_display(xvfb):
+    """Starts Xvfb on a free display it picks and returns its process once it accepts
+    connections, with DISPLAY set; None when it does not start."""
+    read, write = os.pipe()
+    server = subprocess.Popen([xvfb, "-displayfd", str(write), "-nolisten", "tcp",
+                               "-screen", "0", "1024x768x24"], pass_fds=(write,))
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.wait(10)
+        return None
+    os.environ["DISPLAY"] = ":" + number
+    return server
+
+
 def main():
-    program = sys.argv[1]
+    program, xvfb = sys.argv[1], sys.argv[2]
+    display = start_display(xvfb)
+    if display is None:
+        print("Xvfb did not start")
+        return 1
     # A runtime and temporary folder of its own, so that no other running copy takes
     # over by the single-instance rule.
     private = tempfile.mkdtemp(prefix="gridmere-atspi-")
@@ -140,6 +162,8 @@ def main():
         form.wait(10)
         launcher.terminate()
         launcher.wait(10)
+        display.terminate()
+        display.wait(10)
         shutil.rmtree(private, ignore_errors=True)
     for failure in failures:
         print("FAILED:", failure)
