@@ -73,6 +73,24 @@ const char16_t* PositionToGridRef(Transform transform, std::int32_t figures, Lat
   return error.ok() ? Answer(reference, position, grid) : Refusal(error);
 }
 
+// The reference text converted to the position of the point it names, the reference
+// line written at the length it was given.
+const char16_t* ReferenceToPosition(Transform transform, const std::string& text) {
+  GridSquare square;
+  Error error = ParseGridRef(text, square);
+  LatLong position;
+  const EastNorth point = NamedPoint(square);
+  if (error.ok()) {
+    error = ToLatLong(point, transform, position);
+  }
+  std::string reference;
+  if (error.ok()) {
+    // The square's corner lies on the grid: the reading checked it.
+    error = AppendGridRef(EastNorth{square.easting, square.northing}, square.Digits(), reference);
+  }
+  return error.ok() ? Answer(reference, position, point) : Refusal(error);
+}
+
 }  // namespace
 }  // namespace gridmere
 
@@ -102,19 +120,16 @@ const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figur
 const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char16_t* text,
                                          std::int32_t length) {
   using namespace gridmere;
-  GridSquare square;
-  Error error = ParseGridRef(Utf8Of(text, length), square);
-  LatLong position;
-  const EastNorth point = NamedPoint(square);
-  if (error.ok()) {
-    error = ToLatLong(point, TransformOf(transformation), position);
-  }
+  return ReferenceToPosition(TransformOf(transformation), Utf8Of(text, length));
+}
+
+const char16_t* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
+                                          double easting, double northing) {
+  using namespace gridmere;
   std::string reference;
-  if (error.ok()) {
-    // The square's corner lies on the grid: the reading checked it.
-    error = AppendGridRef(EastNorth{square.easting, square.northing}, square.Digits(), reference);
-  }
-  return error.ok() ? Answer(reference, position, point) : Refusal(error);
+  const Error error = AppendGridRef(EastNorth{easting, northing}, figures, reference);
+  return error.ok() ? ReferenceToPosition(TransformOf(transformation), reference)
+                    : Refusal(error);
 }
 
 const char16_t* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,

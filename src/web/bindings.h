@@ -44,6 +44,12 @@ const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figur
 const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char16_t* text,
                                          std::int32_t length);
 
+// The square of figures digits (0 for the letters alone, or 2, 4, 6, 8 or 10) that
+// holds the grid point (metres) converted as gridmere_to_latlong_text converts its
+// reference: a point tapped on the map. Off the grid, the refusal.
+const char16_t* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
+                                          double easting, double northing);
+
 // The position in signed degrees (the device's fix) in every notation, for showing it
 // where it has no reference: the result's lines, the reference line empty and the
 // easting and northing 0.

@@ -693,6 +693,169 @@ describe('links and the fix in full', () => {
   });
 });
 
+// The map's grid point (metres) as a point of the page, by the map's own drawing,
+// scrolled to the middle of the screen.
+function onScreen(page, easting, northing) {
+  return page.getByRole('img', { name: /^Map/ }).evaluate((svg, [e, n]) => {
+    const at = () => new DOMPoint(e, 1300000 - n).matrixTransform(svg.getScreenCTM());
+    window.scrollBy(0, at().y - window.innerHeight / 2);
+    const point = at();
+    return { x: point.x, y: point.y };
+  }, [easting, northing]);
+}
+
+const kMap = /^Map/;
+const kWholeGrid = 'the whole grid with its 100 km squares';
+
+describe('the map', () => {
+  test('shows the land on the grid, where the core puts it, with the result marked in its square', async () => {
+    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    const map = page.getByRole('img', { name: kMap });
+    assert.equal(await map.getAttribute('aria-label'), `Map of the National Grid; ${kWholeGrid}`);
+    // Land and sea at known grid points: summits, a city, Ireland cut at the grid's west
+    // edge; the Irish Sea, the Bristol Channel, the North Sea and the Channel.
+    const kPlaces = [
+      ['Ben Nevis', 216600, 771200, true], ['Snowdon', 260900, 354300, true],
+      ['Birmingham', 407000, 286000, true], ['Cross Fell', 368700, 534300, true],
+      ['Ireland', 5000, 450000, true], ['Irish Sea', 290000, 440000, false],
+      ['Bristol Channel', 260000, 170000, false], ['North Sea', 600000, 600000, false],
+      ['English Channel', 450000, 60000, false],
+    ];
+    const found = await map.evaluate((svg, places) => {
+      const land = svg.querySelector('.land');
+      const unit = land.transform.baseVal.consolidate().matrix.a;
+      return places.map(([name, e, n]) => [name, land.isPointInFill(
+          new DOMPoint(e / unit, (1300000 - n) / unit))]);
+    }, kPlaces);
+    assert.deepEqual(found, kPlaces.map(([name, , , isLand]) => [name, isLand]));
+
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    await page.getByRole('img', { name: `Map: TG 51409 13177 marked in square TG; ${kWholeGrid}` })
+        .waitFor();
+    await context.close();
+  });
+
+  test('zooms by its buttons and keys to the 10 km square with its 1 km lines, and back', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    const zoomIn = page.getByRole('button', { name: 'Zoom in' });
+    const zoomOut = page.getByRole('button', { name: 'Zoom out' });
+    const closest = 'Map: TG 51409 13177 marked in square TG; the 10 km square TG 5 1 with its 1 km lines';
+    assert.ok(await zoomOut.isDisabled());
+    for (let presses = 0; await zoomIn.isEnabled(); ++presses) {
+      assert.ok(presses < 10, 'the closest view within ten presses');
+      await zoomIn.click();
+    }
+    await page.getByRole('img', { name: closest }).waitFor();
+    // The button that disabled itself handed the focus on.
+    assert.equal(await zoomOut.evaluate((button) => document.activeElement === button), true);
+    await zoomOut.click();
+    await page.getByRole('img', { name: /km across around TG 5\d 1\d, 1 km lines$/ }).waitFor();
+
+    // The same from the keyboard: + and - zoom, the arrows move, Home shows it all.
+    const map = page.getByRole('img', { name: kMap });
+    await map.focus();
+    for (let i = 0; i < 8; ++i) {
+      await map.press('+');
+    }
+    await page.getByRole('img', { name: closest }).waitFor();
+    await map.press('-');
+    await map.press('-');
+    // A quarter of the view, 11 km, to the west.
+    const centre = async () => (/around TG (\d\d) (\d\d)/.exec(await map.getAttribute('aria-label')) ?? [])
+        .slice(1).map(Number);
+    await page.getByRole('img', { name: /44 km across around/ }).waitFor();
+    const [east, north] = await centre();
+    await map.press('ArrowLeft');
+    await page.getByRole('img', { name: new RegExp(`around TG ${east - 11} ${north},`) }).waitFor();
+    await map.press('Home');
+    await page.getByRole('img', { name: `Map: TG 51409 13177 marked in square TG; ${kWholeGrid}` })
+        .waitFor();
+    await context.close();
+  });
+
+  test('a tap converts the point under it, with figures that fit the zoom', async () => {
+    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    const map = page.getByRole('img', { name: kMap });
+    const tap = async (easting, northing) => {
+      const { x, y } = await onScreen(page, easting, northing);
+      await page.touchscreen.tap(x, y);
+      return outcome(page);
+    };
+    const expectReference = async (answer, ref) => {
+      assert.equal(answer.ref, ref);
+      assert.equal(await page.getByLabel('Grid reference').inputValue(), ref);
+      assert.equal(answer.dms, runCli(['--format', 'dms', 'to-latlong', ref]).text);
+    };
+    // The whole grid: 10 km squares; the middle of a square, far from its edges.
+    await map.scrollIntoViewIfNeeded();
+    await expectReference(await tap(655000, 315000), 'TG 5 1');
+    await page.getByRole('img', { name: /^Map: TG 5 1 marked in square TG;/ }).waitFor();
+    // Zoomed to that 10 km square: 100 m squares; a step out: 1 km squares.
+    const zoomIn = page.getByRole('button', { name: 'Zoom in' });
+    while (await zoomIn.isEnabled()) {
+      await zoomIn.click();
+    }
+    await expectReference(await tap(652850, 317750), 'TG 528 177');
+    await page.getByRole('button', { name: 'Zoom out' }).click();
+    await page.getByRole('button', { name: 'Zoom out' }).click();
+    await expectReference(await tap(652500, 317500), 'TG 52 17');
+
+    // Off the grid, in the sea beside it: the core's message and no stale fields.
+    await page.keyboard.press('Home');
+    await map.focus();
+    await map.press('Home');
+    await page.getByRole('img', { name: /the whole grid/ }).waitFor();
+    assert.deepEqual(await tap(-20000, 650000), { error: 'Position outside OS grid range' });
+    assert.equal(await page.getByLabel('Grid reference').inputValue(), '');
+    assert.equal(await page.getByLabel('Latitude').inputValue(), '');
+    await context.close();
+  });
+
+  test('two fingers pinch it closer and apart, one drags it', async () => {
+    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    const map = page.getByRole('img', { name: kMap });
+    await map.scrollIntoViewIfNeeded();
+    const box = await map.boundingBox();
+    const middle = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const touch = await context.newCDPSession(page);
+    const fingers = (spread, dx = 0) => [
+      { x: middle.x - spread + dx, y: middle.y, id: 0 }, { x: middle.x + spread + dx, y: middle.y, id: 1 }];
+    const send = (type, points) => touch.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const across = async () => Number(/; (\d+) km across/.exec(await map.getAttribute('aria-label'))?.[1]);
+
+    await send('touchStart', fingers(20));
+    for (const spread of [40, 60, 80, 100, 120]) {
+      await send('touchMove', fingers(spread));
+    }
+    await send('touchEnd', []);
+    await page.getByRole('img', { name: /km across/ }).waitFor();
+    const pinched = await across();
+    assert.ok(pinched > 100 && pinched < 300, `six times closer than the whole grid: ${pinched} km`);
+
+    // One finger dragged to the right brings the west into view: the centre moves west.
+    const before = await map.getAttribute('aria-label');
+    await send('touchStart', [{ x: middle.x, y: middle.y, id: 0 }]);
+    for (const dx of [10, 40, 80, 120]) {
+      await send('touchMove', [{ x: middle.x + dx, y: middle.y, id: 0 }]);
+    }
+    await send('touchEnd', []);
+    await page.waitForFunction((old) => document.getElementById('map').ariaLabel !== old, before);
+    assert.equal(await across(), pinched);
+    assert.equal(await page.getByLabel('Grid reference').inputValue(), '', 'a drag is no tap');
+
+    await send('touchStart', fingers(120));
+    for (const spread of [100, 80, 60, 40, 20]) {
+      await send('touchMove', fingers(spread));
+    }
+    await send('touchEnd', []);
+    await page.getByRole('img', { name: /the whole grid/ }).waitFor();
+    await context.close();
+  });
+});
+
 describe('offline and on a phone', () => {
   test('after one visit the page loads and converts with no network', async () => {
     const own = await servePage(pageDir);
@@ -708,6 +871,7 @@ describe('offline and on a phone', () => {
     await page.getByLabel('Grid reference').fill('TG 51409 13177');
     await page.getByRole('button', { name: 'to lat long' }).click();
     assert.equal(await page.getByLabel('Latitude').inputValue(), '52:39:28.716N');
+    await page.getByRole('img', { name: /^Map: TG 51409 13177 marked in square TG;/ }).waitFor();
     await context.close();
   });
 

@@ -16,6 +16,7 @@ const status = element('status');
 const messageHome = message.previousElementSibling;
 
 let core = null;
+let map = null;  // the map (map.js), once it and the core are in
 let way = null;  // the geodesic and the magnetic model (way.js), loaded when first needed
 let ostn15Loaded = false;
 let ostn15Loading = null;  // the one download of OSTN15's data while it runs
@@ -166,6 +167,7 @@ function clearResult() {
   shown = null;
   element('result').hidden = true;
   announceResult('');
+  map?.unmark();
 }
 
 // A message in place of any result, so that nothing stale stays beside it, next to the
@@ -230,10 +232,19 @@ function showResult(ref, position, figures, accuracy, link) {
       `${kTransformationNames[chosen('transformation')]}, ${figures}`;
   showWayToTarget();
   element('result').hidden = false;
+  markOnMap();
   // In view, also in landscape and with the keyboard up.
   element('result').scrollIntoView({ block: 'nearest' });
   announce('');
   announceResult(`${ref}, ${position[chosen('notation')]}`);
+}
+
+// The result's grid point on the map, with the square its reference names.
+function markOnMap() {
+  if (shown !== null) {
+    const [easting, northing] = shown.position.metres.split(' ').map(Number);
+    map?.mark(easting, northing, shown.ref.replace(/[^0-9]/g, '').length, shown.ref);
+  }
 }
 
 // OSTN15's data, read with its progress shown in the status region.
@@ -356,11 +367,51 @@ async function toLatLong(run) {
     refuse(answer.error, refInput);
     return;
   }
+  showReferenceAnswer(answer);
+}
+
+// A reference's position (typed, linked or tapped on the map), kept among the recent
+// ones.
+function showReferenceAnswer(answer) {
   showMessage('');
   showResult(answer.gridRef, answer, figuresRead(answer.gridRef), undefined,
              `ref=${answer.gridRef}`);
   showPositionFields();
   rememberRecent();
+}
+
+// A point tapped on the map: its square of digits converted as a typed reference is,
+// into the reference field, as if typed there. Following stops, so that the next fix
+// does not take its place.
+function convertPoint(easting, northing, digits) {
+  if (watchId !== null) {
+    stopWatching();
+    announce('Paused: you tapped the map');
+  }
+  run(async (mine) => {
+    if (!(await transformationReady()) || mine !== generation) {
+      return;
+    }
+    const answer = result(core._gridmere_to_latlong_point(transformation(), digits, easting,
+                                                          northing));
+    refInput.value = answer.error === undefined ? answer.gridRef : '';
+    lastCommand = toLatLong;
+    lastInputs = [refInput.value];
+    if (answer.error !== undefined) {
+      latInput.value = '';
+      lonInput.value = '';
+      refuse(answer.error);
+      return;
+    }
+    showReferenceAnswer(answer);
+  });
+}
+
+// The reference of the square of digits that holds a grid point, null off the grid.
+function squareName(easting, northing, digits) {
+  const answer = result(core._gridmere_to_latlong_point(kTransformations.helmert, digits, easting,
+                                                        northing));
+  return answer.error === undefined ? answer.gridRef : null;
 }
 
 // The device's position as a grid reference, from its numbers.
@@ -741,6 +792,22 @@ function connect() {
   }
 }
 
+// The map's code and coastline, fetched beside the core; the page converts without it.
+const mapModule = import('./map.js').catch(() => null);
+
+// Draws the map once its code is in, with the result so far marked.
+async function showMap() {
+  const loaded = await mapModule;
+  if (loaded === null) {
+    return;
+  }
+  const section = element('map-section');
+  section.hidden = false;
+  map = loaded.createMap({ svg: element('map'), zoomIn: element('zoom-in'),
+                           zoomOut: element('zoom-out'), squareName, onTap: convertPoint });
+  markOnMap();
+}
+
 // Loads the core; a failure says so, with a way to try again, instead of leaving every
 // button disabled without a word.
 async function loadCore() {
@@ -755,6 +822,7 @@ async function loadCore() {
   for (const button of document.querySelectorAll('button[type=submit], #locate')) {
     button.disabled = false;
   }
+  await showMap();
   document.documentElement.dataset.ready = 'true';
   await openLink();
   window.addEventListener('hashchange', openLink);
