@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // The page's budgets, measured on the web build (cmake --workflow --preset web):
 //   size        the page's files less the OSTN15 data, gzip -9 compressed: <= 200 KB
+//   map         what the map adds to them (its code and its coastline): <= 60 KB
 //   start       navigation to the first conversion's result on screen, in headless
 //               Chromium, first visit (no cache, no service worker): median of 10 <= 500 ms
 //   slow start  the same on a slow phone: 4x CPU slowdown and a 150 ms, 1.6 Mbps network,
@@ -29,6 +30,8 @@ const { launchBrowser, openPage, servePage } = await import(join(buildDir,
                                                                  'tests/web/page_server.mjs'));
 
 const kSizeBudget = 200 * 1024;
+const kMapFiles = ['map.js', 'coastline.js'];
+const kMapBudget = 60 * 1024;
 const kStartBudgetMs = 500;
 const kConversionRatio = 2;
 const kStartRuns = 10;
@@ -93,6 +96,7 @@ function lineTiming(command, args) {
 
 function pageSize() {
   let total = 0;
+  let map = 0;
   const files = [];
   for (const name of readdirSync(pageDir)) {
     if (name.toLowerCase().includes('ostn15')) {
@@ -101,8 +105,9 @@ function pageSize() {
     const compressed = gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
     files.push(`${name} ${compressed}`);
     total += compressed;
+    map += kMapFiles.includes(name) ? compressed : 0;
   }
-  return { total, files };
+  return { total, map, files };
 }
 
 const failures = [];
@@ -110,6 +115,10 @@ const size = pageSize();
 console.log(`size: ${(size.total / 1024).toFixed(1)} KB gzip -9 (budget 200 KB): ${size.files.join(', ')}`);
 if (size.total > kSizeBudget) {
   failures.push('size');
+}
+console.log(`map: ${(size.map / 1024).toFixed(1)} KB gzip -9 of it (budget 60 KB): ${kMapFiles.join(', ')}`);
+if (size.map > kMapBudget) {
+  failures.push('map');
 }
 
 const server = await servePage(pageDir);

@@ -26,6 +26,14 @@ std::string Utf8Of(const char16_t* text, std::int32_t length) {
   return out;
 }
 
+// Hands text (UTF-8) to the page as the call's result.
+const char16_t* Reply(const std::string& text) {
+  std::u16string& result = ResultText();
+  result.clear();
+  AppendUtf16(text, result);
+  return result.c_str();
+}
+
 Transform TransformOf(std::int32_t transformation) {
   return transformation == kGridmereOstn15 ? Transform::Ostn15 : Transform::Helmert;
 }
@@ -48,18 +56,10 @@ const char16_t* Answer(const std::string& reference, LatLong position, EastNorth
   AppendNumber(grid.easting, lines);
   lines.push_back(' ');
   AppendNumber(grid.northing, lines);
-  std::u16string& result = ResultText();
-  result.clear();
-  AppendUtf16(lines, result);
-  return result.c_str();
+  return Reply(lines);
 }
 
-const char16_t* Refusal(const Error& error) {
-  std::u16string& result = ResultText();
-  result.clear();
-  AppendUtf16(error.Message(), result);
-  return result.c_str();
-}
+const char16_t* Refusal(const Error& error) { return Reply(error.Message()); }
 
 const char16_t* PositionToGridRef(Transform transform, std::int32_t figures, LatLong position) {
   EastNorth grid;
@@ -130,6 +130,15 @@ const char16_t* gridmere_to_latlong_point(std::int32_t transformation, std::int3
   const Error error = AppendGridRef(EastNorth{easting, northing}, figures, reference);
   return error.ok() ? ReferenceToPosition(TransformOf(transformation), reference)
                     : Refusal(error);
+}
+
+const char16_t* gridmere_grid_ref_text(double easting, double northing, std::int32_t figures) {
+  using namespace gridmere;
+  std::string reference;
+  if (!AppendGridRef(EastNorth{easting, northing}, figures, reference).ok()) {
+    reference.clear();
+  }
+  return Reply(reference);
 }
 
 const char16_t* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,

@@ -50,6 +50,11 @@ const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char
 const char16_t* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
                                           double easting, double northing);
 
+// The reference of the square of figures digits that holds the grid point (metres), as
+// the result's first line writes it ("TG", "TG 5 1"); an empty text off the grid. Only
+// a text: the map's letters and the names of what it shows.
+const char16_t* gridmere_grid_ref_text(double easting, double northing, std::int32_t figures);
+
 // The position in signed degrees (the device's fix) in every notation, for showing it
 // where it has no reference: the result's lines, the reference line empty and the
 // easting and northing 0.

@@ -707,9 +707,16 @@ function onScreen(page, easting, northing) {
 const kMap = /^Map/;
 const kWholeGrid = 'the whole grid with its 100 km squares';
 
+// The page once its map is drawn: the map comes after the converter.
+async function openMap(contextOptions) {
+  const opened = await openPage(browser, server.url, contextOptions);
+  await opened.page.getByRole('img', { name: /; the whole grid/ }).waitFor();
+  return opened;
+}
+
 describe('the map', () => {
   test('shows the land on the grid, where the core puts it, with the result marked in its square', async () => {
-    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    const { context, page } = await openMap({ hasTouch: true, isMobile: true });
     const map = page.getByRole('img', { name: kMap });
     assert.equal(await map.getAttribute('aria-label'), `Map of the National Grid; ${kWholeGrid}`);
     // Land and sea at known grid points: summits, a city, Ireland cut at the grid's west
@@ -737,7 +744,7 @@ describe('the map', () => {
   });
 
   test('zooms by its buttons and keys to the 10 km square with its 1 km lines, and back', async () => {
-    const { context, page } = await openPage(browser, server.url);
+    const { context, page } = await openMap();
     await page.getByLabel('Grid reference').fill('TG 51409 13177');
     await page.getByRole('button', { name: 'to lat long' }).click();
     const zoomIn = page.getByRole('button', { name: 'Zoom in' });
@@ -777,7 +784,7 @@ describe('the map', () => {
   });
 
   test('a tap converts the point under it, with figures that fit the zoom', async () => {
-    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    const { context, page } = await openMap({ hasTouch: true, isMobile: true });
     const map = page.getByRole('img', { name: kMap });
     const tap = async (easting, northing) => {
       const { x, y } = await onScreen(page, easting, northing);
@@ -815,7 +822,7 @@ describe('the map', () => {
   });
 
   test('two fingers pinch it closer and apart, one drags it', async () => {
-    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    const { context, page } = await openMap({ hasTouch: true, isMobile: true });
     const map = page.getByRole('img', { name: kMap });
     await map.scrollIntoViewIfNeeded();
     const box = await map.boundingBox();

@@ -367,10 +367,9 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   });
   zoomIn.addEventListener('click', () => zoom(2, zoomCentre(), true));
   zoomOut.addEventListener('click', () => zoom(0.5, zoomCentre()));
-  new ResizeObserver(draw).observe(svg);
-
+  // Drawn first when the observer first sees its size, then on every change of it.
   view.across = widest();
-  draw();
+  new ResizeObserver(draw).observe(svg);
 
   return {
     // Marks the position (grid metres) with the square of its reference of digits,

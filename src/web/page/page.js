@@ -409,9 +409,7 @@ function convertPoint(easting, northing, digits) {
 
 // The reference of the square of digits that holds a grid point, null off the grid.
 function squareName(easting, northing, digits) {
-  const answer = result(core._gridmere_to_latlong_point(kTransformations.helmert, digits, easting,
-                                                        northing));
-  return answer.error === undefined ? answer.gridRef : null;
+  return core.UTF16ToString(core._gridmere_grid_ref_text(easting, northing, digits)) || null;
 }
 
 // The device's position as a grid reference, from its numbers.
@@ -792,13 +790,14 @@ function connect() {
   }
 }
 
-// The map's code and coastline, fetched beside the core; the page converts without it.
-const mapModule = import('./map.js').catch(() => null);
-
-// Draws the map once its code is in, with the result so far marked.
+// Fetches the map's code and coastline once the core is in, so that they never slow
+// the converter's start, and draws the map with the result so far marked. The page
+// converts without it.
 async function showMap() {
-  const loaded = await mapModule;
-  if (loaded === null) {
+  let loaded;
+  try {
+    loaded = await import('./map.js');
+  } catch {
     return;
   }
   const section = element('map-section');
@@ -822,8 +821,8 @@ async function loadCore() {
   for (const button of document.querySelectorAll('button[type=submit], #locate')) {
     button.disabled = false;
   }
-  await showMap();
   document.documentElement.dataset.ready = 'true';
+  showMap();
   await openLink();
   window.addEventListener('hashchange', openLink);
 }
