@@ -1,26 +1,35 @@
 #!/usr/bin/env node
-// docs/page.png: the page at 360 x 640 in headless Chromium, after "to lat long" on a
-// reference, from the web build (cmake --workflow --preset web).
+// docs/page.png and docs/map.png: the page at 360 x 640 in headless Chromium after "to
+// lat long" on a reference, and its map zoomed in three steps on the result, from the
+// web build (cmake --workflow --preset web).
 //
-// usage: node scripts/page-screenshot.mjs [BUILD_DIR] [OUTPUT]
-//        (defaults build/web and docs/page.png)
+// usage: node scripts/page-screenshot.mjs [BUILD_DIR] [OUTPUT_DIR]
+//        (defaults build/web and docs)
 import { join, resolve } from 'node:path';
 
 const buildDir = resolve(process.argv[2] ?? 'build/web');
-const output = resolve(process.argv[3] ?? 'docs/page.png');
+const outputDir = resolve(process.argv[3] ?? 'docs');
 const { launchBrowser, openPage, servePage } = await import(join(buildDir,
                                                                  'tests/web/page_server.mjs'));
 const server = await servePage(join(buildDir, 'page'));
 const browser = await launchBrowser();
 try {
-  const { page } = await openPage(browser, server.url);
+  const { page } = await openPage(browser, server.url, { deviceScaleFactor: 1 });
   await page.getByLabel('Grid reference').fill('NN 16600 71200');
   await page.getByRole('button', { name: 'to lat long' }).click();
   await page.locator('#result:not([hidden])').waitFor();
   await page.getByLabel('Grid reference').blur();
   await page.evaluate(() => window.scrollTo(0, 0));
-  await page.screenshot({ path: output });
-  console.log(`wrote ${output}`);
+  await page.screenshot({ path: join(outputDir, 'page.png') });
+
+  const map = page.getByRole('img', { name: /^Map: NN 16600 71200 marked/ });
+  for (let step = 0; step < 3; ++step) {
+    await page.getByRole('button', { name: 'Zoom in' }).click();
+  }
+  await page.getByRole('img', { name: /km across/ }).waitFor();
+  await page.getByRole('button', { name: 'Zoom in' }).blur();
+  await map.screenshot({ path: join(outputDir, 'map.png') });
+  console.log(`wrote ${join(outputDir, 'page.png')} and ${join(outputDir, 'map.png')}`);
 } finally {
   await browser.close();
   await server.close();
