@@ -1053,6 +1053,22 @@ describe('offline and on a phone', () => {
     await context.close();
   });
 
+  test('axe finds no violation, light or dark, with a result, the recent list and the map', async () => {
+    const axe = join(process.cwd(), 'node_modules', 'axe-core', 'axe.min.js');
+    for (const colorScheme of ['light', 'dark']) {
+      // axe's own script as the test's, which the page's policy would refuse.
+      const { context, page } = await openPage(browser, server.url, { bypassCSP: true, colorScheme });
+      await page.getByLabel('Grid reference').fill('TG 51409 13177');
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      await page.getByRole('img', { name: /^Map: TG 51409 13177 marked/ }).waitFor();
+      await page.addScriptTag({ path: axe });
+      const violations = await page.evaluate(async () => (await window.axe.run()).violations
+          .map((violation) => `${violation.id}: ${violation.nodes.map((n) => n.target).join(' ')}`));
+      assert.deepEqual(violations, [], colorScheme);
+      await context.close();
+    }
+  });
+
   test('light and dark follow the system', async () => {
     const background = async (colorScheme) => {
       const { context, page } = await openPage(browser, server.url, { colorScheme });
