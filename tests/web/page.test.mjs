@@ -668,12 +668,19 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
-  test('following shows itself, and a fix\'s height with its accuracy', async () => {
+  test('following shows itself, keeps the screen on, and a fix\'s height, target and map follow it', async () => {
     const { context, page } = await openPage(browser, server.url, {
       permissions: ['geolocation'],
       geolocation: { latitude: 52.6575703, longitude: 1.7171, accuracy: 3 },
     });
     await context.addInitScript(() => {
+      // A screen wake lock that records what the page asks of it.
+      window.wakeLocks = [];
+      Object.defineProperty(navigator, 'wakeLock', { value: { request: async (type) => {
+        const lock = { type, released: false, release: async () => { lock.released = true; } };
+        window.wakeLocks.push(lock);
+        return lock;
+      } } });
       const watch = navigator.geolocation.watchPosition.bind(navigator.geolocation);
       navigator.geolocation.watchPosition = (onFix, onError, options) => watch((fix) => onFix({
         timestamp: fix.timestamp,
@@ -687,8 +694,20 @@ describe('links and the fix in full', () => {
     await page.getByRole('button', { name: 'Use my position' }).click();
     await page.locator('#height', { hasText: '312 m ± 8 m above the ellipsoid' }).waitFor();
     assert.ok(await page.getByText('Following your position').isVisible());
+    assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.type)), ['screen']);
+
+    // A target's way and the map's mark follow each fix.
+    await page.getByLabel('Target').fill('TG 51409 13177');
+    await page.getByLabel('Target').press('Enter');
+    await page.locator('#distance', { hasText: / m$/ }).waitFor();
+    await context.setGeolocation({ latitude: 52.5, longitude: 1.5, accuracy: 3 });
+    await page.locator('#distance', { hasText: / km$/ }).waitFor();
+    const ref = await page.locator('#result-ref').textContent();
+    await page.getByRole('img', { name: new RegExp(`^Map: ${ref} marked`) }).waitFor();
+
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.ok(await page.getByText('Following your position').isHidden());
+    assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.released)), [true]);
     await context.close();
   });
 });
@@ -1008,14 +1027,18 @@ describe('offline and on a phone', () => {
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
     await context.close();
 
-    // Landscape, converted from the keyboard: the result is on the screen.
-    const landscape = await openPage(browser, server.url, { viewport: { width: 640, height: 360 } });
-    await landscape.page.getByLabel('Latitude').fill('51.5007');
-    await landscape.page.getByLabel('Longitude').fill('-0.1246');
-    await landscape.page.getByLabel('Longitude').press('Enter');
-    const box = await landscape.page.locator('#result-ref').boundingBox();
-    assert.ok(box.y >= 0 && box.y + box.height <= 360, `the reference at ${box.y}`);
-    await landscape.context.close();
+    // Landscape, and upright with the keyboard taking the lower half, converted from the
+    // keyboard: the result is on the screen.
+    for (const viewport of [{ width: 640, height: 360 }, { width: 360, height: 330 }]) {
+      const opened = await openPage(browser, server.url, { viewport, hasTouch: true, isMobile: true });
+      await opened.page.getByLabel('Latitude').fill('51.5007');
+      await opened.page.getByLabel('Longitude').fill('-0.1246');
+      await opened.page.getByLabel('Longitude').press('Enter');
+      const box = await opened.page.locator('#result-ref').boundingBox();
+      assert.ok(box.y >= 0 && box.y + box.height <= viewport.height,
+                `${viewport.width} x ${viewport.height}: the reference at ${box.y}`);
+      await opened.context.close();
+    }
   });
 
   test('installs as an app, and its policy lets in nothing but its own files', async () => {
