@@ -128,8 +128,7 @@ const char16_t* gridmere_to_latlong_point(std::int32_t transformation, std::int3
   using namespace gridmere;
   std::string reference;
   const Error error = AppendGridRef(EastNorth{easting, northing}, figures, reference);
-  return error.ok() ? ReferenceToPosition(TransformOf(transformation), reference)
-                    : Refusal(error);
+  return error.ok() ? ReferenceToPosition(TransformOf(transformation), reference) : Refusal(error);
 }
 
 const char16_t* gridmere_grid_ref_text(double easting, double northing, std::int32_t figures) {

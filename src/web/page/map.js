@@ -17,6 +17,7 @@ const kLineGap = 8;
 // The finest reference a tap gives has squares at least this wide (CSS px).
 const kTapSquare = 2;
 
+// A new SVG element with its attributes, appended to parent when one is given.
 function node(name, attributes = {}, parent = null) {
   const made = document.createElementNS(kSvg, name);
   for (const [key, value] of Object.entries(attributes)) {
@@ -37,7 +38,8 @@ function setEnabled(button, enabled, other) {
 // Draws the map into svg (role img) with its zoom buttons. squareName(easting,
 // northing, digits) gives the reference of the square of digits holding a grid point,
 // or null off the grid; onTap(easting, northing, digits) converts a tapped point.
-// Returns mark(easting, northing, digits) and unmark() for the result's position.
+// Returns mark(easting, northing, digits, reference) and unmark() for the result's
+// position.
 export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   node('rect', { class: 'sea', x: 0, y: 0, width: kEast, height: kNorth }, svg);
   node('path', { class: 'land', d: land, 'fill-rule': 'evenodd', transform: `scale(${kUnit})`,
@@ -109,17 +111,18 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     draw();
   }
 
+  // Whether the point (metres) is in view.
+  function inView(x, y) {
+    const { width, height } = box();
+    const metres = perPixel();
+    return Math.abs(x - view.x) < (width * metres) / 2 && Math.abs(y - view.y) < (height * metres) / 2;
+  }
+
   // The point a zoom by button or key keeps in place: the marked position when it is in
   // view, else the middle of the view.
   function zoomCentre() {
-    if (marked !== null) {
-      const { width, height } = box();
-      const metres = perPixel();
-      const y = kNorth - marked.northing;
-      if (Math.abs(marked.easting - view.x) < (width * metres) / 2 &&
-          Math.abs(y - view.y) < (height * metres) / 2) {
-        return { x: marked.easting, y };
-      }
+    if (marked !== null && inView(marked.easting, kNorth - marked.northing)) {
+      return { x: marked.easting, y: kNorth - marked.northing };
     }
     return { x: view.x, y: view.y };
   }
@@ -376,13 +379,9 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     // bringing it into view when it is not.
     mark(easting, northing, digits, reference) {
       marked = { easting, northing, digits, reference };
-      const { width, height } = box();
-      const metres = perPixel();
-      const y = kNorth - northing;
-      if (Math.abs(easting - view.x) > (width * metres) / 2 ||
-          Math.abs(y - view.y) > (height * metres) / 2) {
+      if (!inView(easting, kNorth - northing)) {
         view.x = easting;
-        view.y = y;
+        view.y = kNorth - northing;
       }
       draw();
     },
