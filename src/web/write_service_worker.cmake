@@ -1,16 +1,21 @@
-# Writes PAGE_DIR/sw.js from TEMPLATE: @PAGE_FILES@ becomes the FILES of PAGE_DIR (a
-# comma-separated list) as JavaScript strings, @PAGE_VERSION@ a digest of them all, so
-# that the service worker changes whenever any file it keeps does, and @OSTN15_VERSION@
-# a digest of PAGE_DIR/OSTN15, the data it keeps apart.
-string(REPLACE "," ";" FILES "${FILES}")
+# Writes PAGE_DIR/sw.js from TEMPLATE: @PAGE_FILES@ and @LATER_FILES@ become the FILES
+# and the LATER files of PAGE_DIR (comma-separated lists) as JavaScript strings,
+# @PAGE_VERSION@ a digest of them all, so that the service worker changes whenever any
+# file it keeps does, and @OSTN15_VERSION@ a digest of PAGE_DIR/OSTN15, the data it
+# keeps apart.
 set(contents "")
-set(PAGE_FILES "")
-foreach(name IN LISTS FILES)
-  file(SHA256 ${PAGE_DIR}/${name} digest)
-  string(APPEND contents "${name}:${digest};")
-  list(APPEND PAGE_FILES "'${name}'")
+foreach(list IN ITEMS FILES LATER)
+  string(REPLACE "," ";" names "${${list}}")
+  set(strings "")
+  foreach(name IN LISTS names)
+    file(SHA256 ${PAGE_DIR}/${name} digest)
+    string(APPEND contents "${name}:${digest};")
+    list(APPEND strings "'${name}'")
+  endforeach()
+  list(JOIN strings ", " ${list}_STRINGS)
 endforeach()
-list(JOIN PAGE_FILES ", " PAGE_FILES)
+set(PAGE_FILES "${FILES_STRINGS}")
+set(LATER_FILES "${LATER_STRINGS}")
 string(SHA256 PAGE_VERSION "${contents}")
 string(SUBSTRING ${PAGE_VERSION} 0 16 PAGE_VERSION)
 file(SHA256 ${PAGE_DIR}/${OSTN15} OSTN15_VERSION)
