@@ -14,6 +14,8 @@ const kClosest = 11000;
 const kSvg = 'http://www.w3.org/2000/svg';
 // Lines of each spacing are drawn where they stand at least this far apart (CSS px).
 const kLineGap = 8;
+// The lines' numbers stand at least this far apart (CSS px).
+const kNumberGap = 24;
 // The finest reference a tap gives has squares at least this wide (CSS px).
 const kTapSquare = 2;
 
@@ -232,15 +234,18 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     }
 
     // The finest lines' numbers (kilometres within their 100 km square) along the top
-    // and the left, as on a paper map, once they are finer than the squares.
+    // and the left, as on a paper map, once they are finer than the squares: every
+    // line's, or every 2nd, 5th or 10th where they would crowd.
     if (finest < 100000) {
+      const step = [1, 2, 5, 10].map((every) => every * finest)
+                       .find((spacing) => spacing / metres >= kNumberGap) ?? 10 * finest;
       const kilometres = (metresFromEdge) => String((metresFromEdge / 1000) % 100).padStart(2, '0');
-      for (let x = Math.ceil(Math.max(0, left) / finest) * finest; x <= Math.min(kEast, right);
-           x += finest) {
+      for (let x = Math.ceil(Math.max(0, left) / step) * step; x <= Math.min(kEast, right);
+           x += step) {
         text(kilometres(x), px(x, top)[0] + 2, 13, 11, 'number');
       }
-      for (let y = Math.ceil(Math.max(0, top) / finest) * finest; y <= Math.min(kNorth, bottom);
-           y += finest) {
+      for (let y = Math.ceil(Math.max(0, top) / step) * step; y <= Math.min(kNorth, bottom);
+           y += step) {
         text(kilometres(kNorth - y), 2, px(left, y)[1] - 2, 11, 'number');
       }
     }
