@@ -69,11 +69,13 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   }
 
   const view = { x: kEast / 2, y: kNorth / 2, across: 0 };
-  let marked = null;  // { easting, northing, digits }
+  let marked = null;  // { easting, northing, digits, reference }
   let frame = 0;
 
+  // The map's drawing area in CSS px, inside its border.
   const box = () => {
-    const { width, height } = svg.getBoundingClientRect();
+    const width = svg.clientWidth;
+    const height = svg.clientHeight;
     return width > 0 && height > 0 ? { width, height } : { width: 400, height: 500 };
   };
   // Metres across the whole grid in view, and per CSS pixel now.
@@ -83,6 +85,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   };
   const perPixel = () => view.across / box().width;
   const closest = () => view.across <= kClosest * 1.0001;
+  const farthest = () => view.across >= widest() * 0.9999;
 
   function clampView() {
     view.across = Math.min(widest(), Math.max(kClosest, view.across));
@@ -93,9 +96,10 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   // The point (metres) under a point of the page (CSS px).
   function pointAt(clientX, clientY) {
     const rect = svg.getBoundingClientRect();
+    const { width, height } = box();
     const metres = perPixel();
-    return { x: view.x + (clientX - rect.left - rect.width / 2) * metres,
-             y: view.y + (clientY - rect.top - rect.height / 2) * metres };
+    return { x: view.x + (clientX - rect.left - svg.clientLeft - width / 2) * metres,
+             y: view.y + (clientY - rect.top - svg.clientTop - height / 2) * metres };
   }
 
   // Zooms by factor (above 1: in), the point about (metres) staying where it is on the
@@ -156,7 +160,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     made.textContent = content;
   }
 
-  function whole() {
+  function showWhole() {
     view.across = widest();
     view.x = kEast / 2;
     view.y = kNorth / 2;
@@ -172,7 +176,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     if (closest()) {
       const square = squareName(view.x, northing, 2);
       seen = square === null ? 'one 10 km square' : `the 10 km square ${square} with its 1 km lines`;
-    } else if (view.across >= widest() * 0.9999) {
+    } else if (farthest()) {
       seen = 'the whole grid with its 100 km squares';
     } else {
       const centre = squareName(view.x, northing, 4);
@@ -285,7 +289,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   function draw() {
     clampView();
     setEnabled(zoomIn, !closest(), zoomOut);
-    setEnabled(zoomOut, view.across < widest() * 0.9999, zoomIn);
+    setEnabled(zoomOut, !farthest(), zoomIn);
     frame ||= requestAnimationFrame(drawNow);
   }
 
@@ -362,7 +366,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     ArrowRight: () => pan(view.across / 4, 0),
     ArrowUp: () => pan(0, -view.across / 4),
     ArrowDown: () => pan(0, view.across / 4),
-    Home: whole,
+    Home: showWhole,
     Enter: () => tapAt(view),
     ' ': () => tapAt(view),
   };
