@@ -3,7 +3,8 @@
 //   size        the page's files less the OSTN15 data, gzip -9 compressed: <= 200 KB
 //   map         what the map adds to them (its code and its coastline): <= 60 KB
 //   start       navigation to the first conversion's result on screen, in headless
-//               Chromium, first visit (no cache, no service worker): median of 10 <= 500 ms
+//               Chromium, first visit (no cache, no service worker), the files sent
+//               gzip-compressed as common static hosts send them: median of 10 <= 500 ms
 //   slow start  the same on a slow phone: 4x CPU slowdown and a 150 ms, 1.6 Mbps network,
 //               median of 5 <= 1.5 s
 //   conversion  one line through the form's whole-text commands (what the module and
@@ -121,13 +122,17 @@ if (size.map > kMapBudget) {
   failures.push('map');
 }
 
-const server = await servePage(pageDir);
+// Sent compressed, as common static hosts send it.
+const server = await servePage(pageDir, { compress: true });
 const browser = await launchBrowser();
 
 // Milliseconds from navigation to the first conversion's result on screen, in a fresh
-// context; slow: on a slow phone's CPU and network.
+// context; slow: on a slow phone's CPU and network. The service worker is kept out: a
+// first visit's page gets no help from it, and its own fetches would escape the slow
+// network, which is set for the page alone.
 async function firstConversion(slow) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 },
+                                             serviceWorkers: 'block' });
   const page = await context.newPage();
   if (slow) {
     const session = await context.newCDPSession(page);

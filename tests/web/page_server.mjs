@@ -4,6 +4,7 @@ import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import { extname, join, normalize } from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const kTypes = {
@@ -20,8 +21,10 @@ const kTypes = {
 
 // Serves dir on a free port of 127.0.0.1; requests lists every path asked for. Every
 // file is sent with Cache-Control: no-cache, or as an ordinary host sends it (Python's
-// http.server): with Last-Modified and no Cache-Control, which browsers may keep.
-export async function servePage(dir, { ordinaryHost = false } = {}) {
+// http.server): with Last-Modified and no Cache-Control, which browsers may keep. With
+// compress, every file but a PNG goes gzip-compressed to a browser that takes it, as
+// common static hosts send them.
+export async function servePage(dir, { ordinaryHost = false, compress = false } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -32,11 +35,17 @@ export async function servePage(dir, { ordinaryHost = false } = {}) {
       return;
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
       const caching = ordinaryHost ? { 'last-modified': (await stat(file)).mtime.toUTCString() }
                                    : { 'cache-control': 'no-cache' };
+      const encoding = {};
+      if (compress && extname(file) !== '.png' &&
+          /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+        body = gzipSync(body, { level: 9 });
+        encoding['content-encoding'] = 'gzip';
+      }
       response.writeHead(200, { 'content-type': kTypes[extname(file)] ?? 'application/octet-stream',
-                                ...caching });
+                                ...caching, ...encoding });
       response.end(body);
     } catch {
       response.writeHead(404).end();
