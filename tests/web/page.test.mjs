@@ -824,9 +824,11 @@ describe('the map', () => {
     while (await zoomIn.isEnabled()) {
       await zoomIn.click();
     }
+    await page.getByRole('img', { name: /the 10 km square TG 5 1 with/ }).waitFor();
     await expectReference(await tap(652850, 317750), 'TG 528 177');
     await page.getByRole('button', { name: 'Zoom out' }).click();
     await page.getByRole('button', { name: 'Zoom out' }).click();
+    await page.getByRole('img', { name: /; 44 km across/ }).waitFor();
     await expectReference(await tap(652500, 317500), 'TG 52 17');
 
     // Off the grid, in the sea beside it: the core's message and no stale fields.

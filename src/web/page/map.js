@@ -69,6 +69,8 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   }
 
   const view = { x: kEast / 2, y: kNorth / 2, across: 0 };
+  // The view as last drawn, which a tap lands on while a new one waits for its frame.
+  const drawn = { ...view };
   let marked = null;  // { easting, northing, digits, reference }
   let frame = 0;
 
@@ -93,13 +95,13 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     view.y = Math.min(kNorth, Math.max(0, view.y));
   }
 
-  // The point (metres) under a point of the page (CSS px).
+  // The point (metres) under a point of the page (CSS px), as the map is drawn.
   function pointAt(clientX, clientY) {
     const rect = svg.getBoundingClientRect();
     const { width, height } = box();
-    const metres = perPixel();
-    return { x: view.x + (clientX - rect.left - svg.clientLeft - width / 2) * metres,
-             y: view.y + (clientY - rect.top - svg.clientTop - height / 2) * metres };
+    const metres = drawn.across / width;
+    return { x: drawn.x + (clientX - rect.left - svg.clientLeft - width / 2) * metres,
+             y: drawn.y + (clientY - rect.top - svg.clientTop - height / 2) * metres };
   }
 
   // Zooms by factor (above 1: in), the point about (metres) staying where it is on the
@@ -139,9 +141,10 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     draw();
   }
 
-  // Digits of the finest reference whose squares are at least kTapSquare px wide.
+  // Digits of the finest reference whose squares are at least kTapSquare px wide, as
+  // the map is drawn.
   function tapDigits() {
-    const metres = perPixel() * kTapSquare;
+    const metres = (drawn.across / box().width) * kTapSquare;
     let digits = 0;
     while (digits < 8 && 10 ** (5 - (digits + 2) / 2) >= metres) {
       digits += 2;
@@ -189,6 +192,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   function drawNow() {
     frame = 0;
     clampView();
+    Object.assign(drawn, view);
     const metres = perPixel();
     const tall = box().height * metres;
     const left = view.x - view.across / 2;
