@@ -177,6 +177,14 @@ function refuse(text, field = null) {
   showMessage(text, field);
 }
 
+// A refusal of a reference, which empties the position's fields too, so that an
+// earlier answer never stands beside it looking like this one's.
+function refusePosition(text, field = null) {
+  latInput.value = '';
+  lonInput.value = '';
+  refuse(text, field);
+}
+
 // The field a message of "to grid ref" is about: the longitude's or the latitude's.
 function positionField(text) {
   return /^(Longitude|Invalid longitude)/.test(text) ? lonInput : latInput;
@@ -352,9 +360,7 @@ async function toLatLong(run) {
   lastCommand = toLatLong;
   lastInputs = [refInput.value];
   if (refInput.value.trim() === '') {
-    latInput.value = '';
-    lonInput.value = '';
-    refuse('Enter a grid reference', refInput);
+    refusePosition('Enter a grid reference', refInput);
     return;
   }
   if (!(await transformationReady()) || run !== generation) {
@@ -362,9 +368,7 @@ async function toLatLong(run) {
   }
   const answer = toLatLongText(transformation(), refInput.value);
   if (answer.error !== undefined) {
-    latInput.value = '';
-    lonInput.value = '';
-    refuse(answer.error, refInput);
+    refusePosition(answer.error, refInput);
     return;
   }
   showReferenceAnswer(answer);
@@ -398,9 +402,7 @@ function convertPoint(easting, northing, digits) {
     lastCommand = toLatLong;
     lastInputs = [refInput.value];
     if (answer.error !== undefined) {
-      latInput.value = '';
-      lonInput.value = '';
-      refuse(answer.error);
+      refusePosition(answer.error);
       return;
     }
     showReferenceAnswer(answer);
