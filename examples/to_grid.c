@@ -1,5 +1,5 @@
 /* Converts a WGS84 latitude and longitude to a National Grid reference through
- * Gridmere's C interface:  to_grid 52.658 1.717  ->  TG 51473 13182 */
+ * Gridmere's C interface:  to_grid 52.658 1.717  ->  TG 51474 13183 */
 #include <gridmere/gridmere.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
       gridmere_to_grid(atof(argv[1]), atof(argv[2]), GRIDMERE_HELMERT, &easting, &northing);
   char reference[32];
   if (status == GRIDMERE_OK) {
-    status = gridmere_grid_ref(easting, northing, 10, reference, sizeof reference);
+    status = gridmere_grid_ref_rounded(easting, northing, reference, sizeof reference);
   }
   if (status != GRIDMERE_OK) {
     fprintf(stderr, "error: %s\n", gridmere_message(status));

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "error: %s: %s\n", argv[i], error.Message().c_str());
       return 1;
     }
-    const gridmere::EastNorth point = gridmere::NamedPoint(square);
+    const gridmere::EastNorth point = gridmere::PointOf(square, gridmere::SquarePoint::Centre);
     easting.push_back(point.easting);
     northing.push_back(point.northing);
   }

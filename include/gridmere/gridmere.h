@@ -19,6 +19,29 @@ extern "C" {
 
 enum { GRIDMERE_HELMERT = 0, GRIDMERE_OSTN15 = 1, GRIDMERE_NONE = 2 }; /* transform */
 
+/* point: which point of a reference's square is read. GRIDMERE_CENTRE, the default
+ * reading: the centre of a square of 0 to 8 digits and a ten-figure reference's metre
+ * point, so that each converts back to its own reference; GRIDMERE_CORNER: the
+ * south-west corner; GRIDMERE_CENTRE_ALWAYS: the centre, also of a ten-figure one. */
+enum { GRIDMERE_CENTRE = 0, GRIDMERE_CORNER = 1, GRIDMERE_CENTRE_ALWAYS = 2 };
+
+/* digits of a reference written: GRIDMERE_ROUNDED for the ten-figure reference rounded
+ * to the metre (the default everywhere), else 0 or 2..10, truncated. */
+#define GRIDMERE_ROUNDED (-1)
+
+enum { GRIDMERE_LATITUDE = 0, GRIDMERE_LONGITUDE = 1 };                 /* axis */
+enum { GRIDMERE_LATLON = 0, GRIDMERE_LONLAT = 1 };                      /* order */
+enum { GRIDMERE_DMS = 0, GRIDMERE_DM = 1, GRIDMERE_DEC = 2, GRIDMERE_SIGNED = 3 }; /* format */
+
+/* kind of a text for gridmere_explain */
+enum {
+  GRIDMERE_TEXT_GRID_REF = 0,
+  GRIDMERE_TEXT_POSITION = 1,
+  GRIDMERE_TEXT_POSITION_LONLAT = 2,
+  GRIDMERE_TEXT_LATITUDE = 3,
+  GRIDMERE_TEXT_LONGITUDE = 4
+};
+
 /* Statuses; gridmere_message() names each. */
 enum {
   GRIDMERE_OK = 0,
@@ -49,8 +72,15 @@ GRIDMERE_API int gridmere_to_grid(double latitude, double longitude, int transfo
 GRIDMERE_API int gridmere_to_latlong(double easting, double northing, int transform,
                                      double* latitude, double* longitude);
 
-/* n points; a status for each (a failed point's outputs are NaN); threads 0 = all
- * cores; returns how many failed (all n for a null pointer or an unknown transform). */
+/* As gridmere_to_grid, with the grid's meridian convergence (degrees, grid north's
+ * bearing clockwise from true north) and point scale factor at the position. */
+GRIDMERE_API int gridmere_to_grid_factors(double latitude, double longitude, int transform,
+                                          double* easting, double* northing,
+                                          double* convergence, double* scale);
+
+/* n points; a status for each (a failed point's outputs are NaN); threads 0 = the cores
+ * the process may use; returns how many failed (all n for a null pointer or an unknown
+ * transform). */
 GRIDMERE_API size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude,
                                        int transform, int threads, double* easting,
                                        double* northing, int* status);
@@ -58,21 +88,91 @@ GRIDMERE_API size_t gridmere_to_latlong_n(size_t n, const double* easting, const
                                           int transform, int threads, double* latitude,
                                           double* longitude, int* status);
 
-/* digits 0 (letters only) or 2..10: truncated to the square's south-west corner, as
-   --digits writes it; "TG 51409 13177". UTF-8, NUL-terminated; fails if it does not fit. */
+/* As the two above for points at strides in bytes (sizeof(double) for an array, 16 for
+ * one coordinate of an interleaved x/y array, as proj_trans_generic takes them); the
+ * outputs may be the inputs (in place). status is an array of n. */
+GRIDMERE_API size_t gridmere_to_grid_strided(size_t n, const double* latitude,
+                                             size_t latitude_stride, const double* longitude,
+                                             size_t longitude_stride, int transform, int threads,
+                                             double* easting, size_t easting_stride,
+                                             double* northing, size_t northing_stride,
+                                             int* status);
+GRIDMERE_API size_t gridmere_to_latlong_strided(size_t n, const double* easting,
+                                                size_t easting_stride, const double* northing,
+                                                size_t northing_stride, int transform,
+                                                int threads, double* latitude,
+                                                size_t latitude_stride, double* longitude,
+                                                size_t longitude_stride, int* status);
+
+/* The reference of the square of digits (0 for the letters alone, or 2..10 in all)
+ * holding the point, truncated to its south-west corner as --digits writes it; or, for
+ * GRIDMERE_ROUNDED, the ten-figure reference rounded to the metre. "TG 51409 13177",
+ * UTF-8, NUL-terminated; fails (GRIDMERE_NO_ROOM) if it does not fit in size bytes. */
 GRIDMERE_API int gridmere_grid_ref(double easting, double northing, int digits, char* out,
                                    size_t size);
 
-/* Any reference the command line reads: its square's south-west corner, and its digits in
-   all (0 for letters alone, 6 for "TQ 302 796", 10 for a ten-figure or numeric reference). */
+/* The ten-figure reference rounded half up to the metre: what every face writes when no
+ * number of digits is asked for (gridmere_grid_ref with GRIDMERE_ROUNDED). */
+GRIDMERE_API int gridmere_grid_ref_rounded(double easting, double northing, char* out,
+                                           size_t size);
+
+/* Any reference the command line reads, at the point that point picks (GRIDMERE_CENTRE,
+ * GRIDMERE_CORNER, GRIDMERE_CENTRE_ALWAYS), and its digits in all (0 for letters alone, 6
+ * for "TQ 302 796", 10 for a ten-figure or numeric reference). */
+GRIDMERE_API int gridmere_parse_grid_ref_point(const char* text, int point, double* easting,
+                                               double* northing, int* digits);
+
+/* gridmere_parse_grid_ref_point with GRIDMERE_CENTRE, the default reading. */
 GRIDMERE_API int gridmere_parse_grid_ref(const char* text, double* easting, double* northing,
                                          int* digits);
 
-/* Any position text the command line reads, in signed degrees. */
+/* The square a reference names: its south-west corner, its side in metres (1 to
+ * 100000; 0 for a numeric reference, which names a point) and its digits in all. */
+GRIDMERE_API int gridmere_parse_grid_square(const char* text, double* easting, double* northing,
+                                            double* size, int* digits);
+
+/* Any position text the command line reads, in signed degrees; a pair without
+ * hemisphere letters is latitude, longitude (order GRIDMERE_LATLON) or longitude,
+ * latitude (GRIDMERE_LONLAT, GeoJSON's and WKT's order). */
 GRIDMERE_API int gridmere_parse_position(const char* text, double* latitude, double* longitude);
+GRIDMERE_API int gridmere_parse_position_order(const char* text, int order, double* latitude,
+                                               double* longitude);
+
+/* One angle of axis (GRIDMERE_LATITUDE or GRIDMERE_LONGITUDE), as a column of latitudes
+ * or longitudes holds it, read as the command line reads such a column. */
+GRIDMERE_API int gridmere_parse_angle(const char* text, int axis, double* angle);
+
+/* angle (degrees) of axis in format (GRIDMERE_DMS "52:39:28.716N", GRIDMERE_DM,
+ * GRIDMERE_DEC, GRIDMERE_SIGNED "-0.1246000000"), the last part with decimals (0..17;
+ * -1 for the notation's own), NUL-terminated in out. */
+GRIDMERE_API int gridmere_format_angle(double angle, int axis, int format, int decimals,
+                                       char* out, size_t size);
+
+/* n texts read in a batch, as the single readers read them, on threads; a failed text's
+ * numbers are NaN (and 0 digits); returns how many failed. */
+GRIDMERE_API size_t gridmere_parse_grid_ref_n(size_t n, const char* const* texts, int point,
+                                              int threads, double* easting, double* northing,
+                                              int* digits, int* status);
+GRIDMERE_API size_t gridmere_parse_position_n(size_t n, const char* const* texts, int order,
+                                              int threads, double* latitude, double* longitude,
+                                              int* status);
+
+/* n references as gridmere_grid_ref writes them, each in a field of width bytes of out
+ * (NUL-padded, an empty field where a point fails); returns how many failed. */
+GRIDMERE_API size_t gridmere_grid_ref_n(size_t n, const double* easting, const double* northing,
+                                        int digits, int threads, char* out, size_t width,
+                                        int* status);
+
+/* The whole message for text read as kind (GRIDMERE_TEXT_...): the reading's status is
+ * returned and its message with what is wrong written to out, as every face says it:
+ * "Bad OS grid reference: the easting and northing need the same number of digits";
+ * "OK" when the text reads. GRIDMERE_NO_ROOM if out is too small. */
+GRIDMERE_API int gridmere_explain(const char* text, int kind, char* out, size_t size);
 
 GRIDMERE_API const char* gridmere_message(int status); /* the program's own message, UTF-8 */
-GRIDMERE_API const char* gridmere_version(void);       /* "MAJOR.MINOR.PATCH" */
+/* The status's name as this header spells it after GRIDMERE_: "OUTSIDE_GRID". */
+GRIDMERE_API const char* gridmere_status_name(int status);
+GRIDMERE_API const char* gridmere_version(void); /* "MAJOR.MINOR.PATCH" */
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,12 +35,42 @@ GRIDMERE_API Error ToGrid(LatLong position, Transform transform, EastNorth& grid
 // only on success.
 GRIDMERE_API Error ToLatLong(EastNorth grid, Transform transform, LatLong& position);
 
+// As ToGrid above, with the grid's meridian convergence and point scale factor at the
+// position (as GeographicLib's OSGB::Forward gives them); factors written only on
+// success.
+GRIDMERE_API Error ToGrid(LatLong position, Transform transform, EastNorth& grid,
+                          GridFactors& factors);
+
+// ---- Conversions as a request asks ----
+
+// The point of square that point picks (SquarePoint); a numeric reference's point itself.
+GRIDMERE_API EastNorth PointOf(const GridSquare& square, SquarePoint point);
+
+// position (on request.transform's datum) to the grid, its factors, and the reference
+// that request.digits writes. ToGrid's failures; result written only on success.
+GRIDMERE_API Error ConvertPosition(LatLong position, const Request& request, GridResult& result);
+
+// A position text read as ParsePosition reads it (request.order for a pair without
+// letters), then converted as ConvertPosition; position is the one read.
+GRIDMERE_API Error ConvertPositionText(std::string_view text, const Request& request,
+                                       LatLong& position, GridResult& result);
+
+// The point of square that request.point picks, converted to latitude and longitude
+// with ToLatLong's failures; a square off the grid is a BadGridReference, a numeric
+// point (square.point) off it OutsideGrid, as ToLatLong's.
+GRIDMERE_API Error ConvertSquare(const GridSquare& square, const Request& request,
+                                 PositionResult& result);
+
+// A reference text read as ParseGridRef reads it, then converted as ConvertSquare.
+GRIDMERE_API Error ConvertReference(std::string_view text, const Request& request,
+                                    PositionResult& result);
+
 // ---- Batches ----
 
 // ToGrid for every point i of the input spans, each result (or NaN, NaN) in the
 // output spans and its status in status[i]; all spans have the input's length
-// (InvalidArgument for every point otherwise). threads 0 takes every core, 1 the
-// calling thread alone; the points are split into runs, one a thread. Allocates
+// (InvalidArgument for every point otherwise). threads 0 takes ThreadsAvailable(), 1
+// the calling thread alone; the points are split into runs, one a thread. Allocates
 // nothing a point. Returns how many points failed.
 GRIDMERE_API std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude,
                                 Transform transform, std::span<double> easting,
@@ -51,6 +82,34 @@ GRIDMERE_API std::size_t ToLatLong(std::span<const double> easting,
                                    std::span<const double> northing, Transform transform,
                                    std::span<double> latitude, std::span<double> longitude,
                                    std::span<Status> status, int threads = 0);
+
+// Texts in batches, as the single readers and writers below take them, split over
+// threads as the conversions are. All spans have the input's length (InvalidArgument
+// for every point otherwise); each returns how many failed.
+
+// Each text read as ParseGridRef, the point of its square that point picks (PointOf)
+// and its digits in all; NaN, NaN and 0 where a text fails.
+GRIDMERE_API std::size_t ParseGridRefs(std::span<const std::string_view> texts, SquarePoint point,
+                                       std::span<double> easting, std::span<double> northing,
+                                       std::span<int> digits, std::span<Status> status,
+                                       int threads = 0);
+
+// Each text read as ParsePosition with order; NaN, NaN where a text fails.
+GRIDMERE_API std::size_t ParsePositions(std::span<const std::string_view> texts, AxisOrder order,
+                                        std::span<double> latitude, std::span<double> longitude,
+                                        std::span<Status> status, int threads = 0);
+
+// The reference of each point as AppendGridRef writes it with digits, in field i of
+// width chars of out (out holds width times the points), NUL-padded; an empty field
+// where a point fails, NoRoom where the reference is longer than width.
+GRIDMERE_API std::size_t WriteGridRefs(std::span<const double> easting,
+                                       std::span<const double> northing, int digits,
+                                       std::span<char> out, std::size_t width,
+                                       std::span<Status> status, int threads = 0);
+
+// The threads that threads = 0 takes: the cores this process may run on (its CPU
+// affinity), at least 1.
+GRIDMERE_API int ThreadsAvailable();
 
 // ---- Reading texts ----
 
@@ -86,22 +145,18 @@ GRIDMERE_API Error ParseEasting(std::string_view text, double& easting);
 // As ParseEasting, for a column of northings (NorthingMissing when empty).
 GRIDMERE_API Error ParseNorthing(std::string_view text, double& northing);
 
-// The centre of square, or the point itself for a numeric reference.
-GRIDMERE_API EastNorth Centre(const GridSquare& square);
-
-// The point a reference stands for: the centre of the square of a reference of 0 to 8
-// digits (as GeographicLib reads one), so that it converts back into the same square
-// whatever the transformation's millimetres; the metre point of a ten-figure reference
-// (its south-west corner); the point itself of a numeric one.
-GRIDMERE_API EastNorth NamedPoint(const GridSquare& square);
+// True when text is well-formed UTF-8 (every reader above refuses any other with
+// InvalidText).
+GRIDMERE_API bool IsUtf8(std::string_view text);
 
 // ---- Writing texts ----
 
 // The reference of the square of digits (0 for the letters alone, or 2, 4, 6, 8, 10
 // in all) holding grid, each half truncated to the square's south-west corner, as the
-// Ordnance Survey writes short references: "TG 51409 13177", "TG 514 131", "TG".
-// Appends to out; fails (out untouched) with OutsideGrid off the National Grid and
-// InvalidArgument for other digits.
+// Ordnance Survey writes short references: "TG 51409 13177", "TG 514 131", "TG"; or,
+// for kRoundedTenFigure, as AppendRoundedGridRef writes it. Appends to out; fails (out
+// untouched) with OutsideGrid off the National Grid and InvalidArgument for other
+// digits.
 GRIDMERE_API Error AppendGridRef(EastNorth grid, int digits, std::string& out);
 
 // The ten-figure reference rounded half up to the metre, as the desktop form writes
@@ -120,6 +175,11 @@ GRIDMERE_API void AppendAngle(double angle, Axis axis, DisplayFormat format, std
 GRIDMERE_API void AppendAngle(double angle, Axis axis, DisplayFormat format, int decimals,
                               std::string& out);
 
+// angle (degrees) of axis as signed decimal degrees without a letter, as programs
+// exchange them: "-0.1246000000"; decimals as AppendAngle takes them (10 by default);
+// no sign on a value that prints as zero.
+GRIDMERE_API void AppendSignedDegrees(double angle, Axis axis, int decimals, std::string& out);
+
 // The latitude then the longitude, as AppendAngle writes them, a space between.
 GRIDMERE_API void AppendPosition(LatLong position, DisplayFormat format, std::string& out);
 
@@ -133,6 +193,24 @@ GRIDMERE_API void AppendNumber(double value, std::string& out);
 // The program's own message for status (UTF-8); "Unknown status" for a value that is
 // none.
 GRIDMERE_API std::string_view Message(Status status);
+
+// The status's name as the C interface's enum spells it without GRIDMERE_
+// ("OUTSIDE_GRID"): Python's gridmere.Status and the command line's JSON use it.
+// "UNKNOWN" for a value that is none.
+GRIDMERE_API std::string_view StatusName(Status status);
+
+// The transformation's name, as options and JSON give it: "helmert", "ostn15", or
+// "none" (OSGB36 positions, not transformed); "" for a value that is none.
+GRIDMERE_API std::string_view TransformName(Transform transform);
+
+// ---- Data ----
+
+// For a build without OSTN15 built in (the page fetches it): the packed shifts (copied)
+// as the program's grid. False when they are not a packed grid or a grid is in use.
+GRIDMERE_API bool ProvideOstn15(std::span<const std::uint8_t> packed);
+
+// True when OSTN15 converts: its grid built in or provided.
+GRIDMERE_API bool HasOstn15();
 
 // The library's version, "MAJOR.MINOR.PATCH".
 GRIDMERE_API std::string_view Version();

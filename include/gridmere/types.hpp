@@ -2,6 +2,10 @@
 // transformation, the notation of an angle, and the status of a conversion.
 #pragma once
 
+#if defined(_MSVC_LANG) ? _MSVC_LANG < 202002L : __cplusplus < 202002L
+#error "Gridmere's C++ API needs C++20 (-std=c++20); C and C++17 programs use gridmere/gridmere.h"
+#endif
+
 #include <string>
 
 #include "gridmere/export.h"
@@ -67,6 +71,30 @@ enum class Axis { Latitude, Longitude };
 // latitude ("51.5007 -0.1246"), or the longitude (GeoJSON's "-0.1246 51.5007").
 enum class AxisOrder { LatitudeFirst, LongitudeFirst };
 
+// Which point of a reference's square a reading gives, and so which point converts.
+enum class SquarePoint {
+  Centre = 0,        // the centre of a square of 0 to 8 digits, a ten-figure reference's
+                     // metre point: converted back, each gives its own reference again
+  Corner = 1,        // the south-west corner, as the desktop form reads a reference
+  CentreAlways = 2,  // the centre, also of a ten-figure reference's metre square
+};
+
+// Request::digits for the ten-figure reference rounded half up to the metre.
+inline constexpr int kRoundedTenFigure = -1;
+
+// What a conversion means, decided in one place: the command line's options, the C
+// interface's arguments, Python's keywords and the page's choices all resolve into one.
+struct Request {
+  Transform transform = Transform::Helmert;  // the datum of latitude and longitude
+  SquarePoint point = SquarePoint::Centre;   // the point of a reference's square converted
+  // The reference written: kRoundedTenFigure, or 0 (the letters alone), 2, 4, 6, 8 or 10
+  // digits in all, each half truncated to the square's south-west corner.
+  int digits = kRoundedTenFigure;
+  AxisOrder order = AxisOrder::LatitudeFirst;  // of a pair without hemisphere letters
+
+  bool operator==(const Request&) const = default;
+};
+
 // What a grid reference text names, in National Grid metres.
 struct GridSquare {
   double easting = 0.0;   // south-west corner of the square, or the point
@@ -78,6 +106,29 @@ struct GridSquare {
   // Digits in all: 0 for letters alone, 6 for "TQ 302 796", 10 for a ten-figure or a
   // numeric reference.
   int Digits() const { return point ? 10 : 2 * digitsEach; }
+};
+
+// The grid's meridian convergence (degrees, the bearing of grid north clockwise from
+// true north) and its point scale factor at a position.
+struct GridFactors {
+  double convergence = 0.0;
+  double scale = 1.0;
+};
+
+// A position converted to the grid: the grid point, its factors and its reference as the
+// request writes it.
+struct GridResult {
+  EastNorth grid;
+  GridFactors factors;
+  std::string reference;
+};
+
+// A reference converted to latitude and longitude: the square it names, the point of it
+// the request converted, and that point's position.
+struct PositionResult {
+  GridSquare square;
+  EastNorth grid;
+  LatLong position;
 };
 
 // A failure as a value: the status and, where it helps, what was at fault ("95" for a

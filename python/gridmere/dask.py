@@ -11,9 +11,10 @@ import gridmere as _gridmere
 from gridmere import pandas as _gpd
 
 
-def to_grid(ddf, lat="lat", lon="lon", digits=10, transform="helmert", threads=1):
+def to_grid(ddf, lat="latitude", lon="longitude", digits=None, transform="helmert",
+            threads=1):
     """:func:`gridmere.pandas.to_grid` on every partition of ``ddf``, lazily; the
-    result's columns are those of ``ddf`` and ``easting``, ``northing``, ``grid_ref``,
+    result's columns are those of ``ddf`` and ``grid_ref``, ``easting``, ``northing``,
     ``error``. ``threads`` is per partition (1 suits a worker that runs one task a
     core)."""
     return ddf.map_partitions(_gpd.to_grid, lat=lat, lon=lon, digits=digits,

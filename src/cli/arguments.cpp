@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "gridmere/gridmere.hpp"
 #include "gridmere/version.h"
 
 namespace gridmere {
@@ -135,10 +136,11 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       app.add_option("--transform", transform,
                      "From WGS84 by the Helmert set, or from ETRS89 by OSTN15 (default helmert)")
           ->transform(CLI::CheckedTransformer(std::map<std::string, Transform>{
-              {"helmert", Transform::Helmert}, {"ostn15", Transform::Ostn15}}))
+              {std::string(TransformName(Transform::Helmert)), Transform::Helmert},
+              {std::string(TransformName(Transform::Ostn15)), Transform::Ostn15}}))
           ->option_text("helmert|ostn15");
   CLI::Option* orderOption =
-      app.add_option("--order", settings.order,
+      app.add_option("--order", settings.request.order,
                      "Which angle comes first in a pair without letters, read (to-grid) or "
                      "written (to-latlong): latlon or lonlat (default latlon)")
           ->transform(CLI::CheckedTransformer(std::map<std::string, AxisOrder>{
@@ -156,7 +158,7 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       ->option_text("N");
 
   CLI::Option* digitsOption =
-      app.add_option("--digits", settings.style.digits,
+      app.add_option("--digits", settings.request.digits,
                      "to-grid: a short reference of N digits in all, each half truncated to the "
                      "south-west corner of its square (2, 4, 6, 8 or 10)")
           ->check(CLI::IsMember({2, 4, 6, 8, 10}))
@@ -261,9 +263,11 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   }
 
   // With OSTN15 the latitude and longitude are ETRS89; on OSGB36 nothing is transformed.
-  settings.transform = datum == DatumChoice::Osgb36 ? Transform::None : transform;
+  settings.request.transform = datum == DatumChoice::Osgb36 ? Transform::None : transform;
   settings.direction = toGrid->parsed() ? Direction::ToGridRef : Direction::ToLatLong;
-  settings.point = centre ? SquarePoint::Centre : corner ? SquarePoint::Corner : SquarePoint::Named;
+  settings.request.point = centre   ? SquarePoint::CentreAlways
+                           : corner ? SquarePoint::Corner
+                                    : SquarePoint::Centre;
   settings.style.format = notation == NotationChoice::Dm    ? DisplayFormat::FormatDegMin
                           : notation == NotationChoice::Dms ? DisplayFormat::FormatDegMinSec
                                                             : DisplayFormat::FormatDecimal;

@@ -459,7 +459,7 @@ class CsvWorker {
     if (toGrid) {
       out += result.reference;
     } else {
-      AppendStyledPosition(result.position, settings.order, settings.style, config_.delimiter, out);
+      AppendStyledPosition(result.position, settings.request.order, settings.style, config_.delimiter, out);
     }
     out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.easting, out);
@@ -631,7 +631,7 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
                    out);
     out.push_back(columns.delimiter);
   }
-  const bool latitudeFirst = settings.order == AxisOrder::LatitudeFirst;
+  const bool latitudeFirst = settings.request.order == AxisOrder::LatitudeFirst;
   std::string added = toGrid          ? "grid_ref,easting,northing,error"
                       : latitudeFirst ? "latitude,longitude,easting,northing,error"
                                       : "longitude,latitude,easting,northing,error";

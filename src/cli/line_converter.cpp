@@ -8,7 +8,7 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
   }
   if (settings_.direction == Direction::ToGridRef) {
     LatLong position;
-    Error error = ParsePosition(line, settings_.order, position);
+    Error error = ParsePosition(line, settings_.request.order, position);
     if (!error.ok()) {
       refusal = Refusal(std::move(error));
       return false;
@@ -25,40 +25,32 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
 }
 
 bool LineConverter::ConvertPosition(LatLong position, Refusal& refusal) {
-  EastNorth grid;
-  Error error = ToGrid(position, settings_.transform, grid);
-  if (error.ok()) {
-    result_.reference.clear();
-    const int digits = settings_.style.digits;
-    error = digits == 0 ? AppendRoundedGridRef(grid, result_.reference)
-                        : AppendGridRef(grid, digits, result_.reference);
-  }
+  GridResult converted;
+  Error error = gridmere::ConvertPosition(position, settings_.request, converted);
   if (!error.ok()) {
     refusal = Refusal(std::move(error));
     return false;
   }
   result_.position = position;
-  result_.grid = grid;
+  result_.grid = converted.grid;
+  result_.factors = converted.factors;
   result_.precision = 1.0;
+  result_.reference = std::move(converted.reference);
   return true;
 }
 
 bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
-  const EastNorth corner{square.easting, square.northing};
-  const EastNorth grid = settings_.point == SquarePoint::Centre   ? Centre(square)
-                         : settings_.point == SquarePoint::Corner ? corner
-                                                                  : NamedPoint(square);
-  LatLong position;
-  Error error = ToLatLong(grid, settings_.transform, position);
+  PositionResult converted;
+  Error error = gridmere::ConvertSquare(square, settings_.request, converted);
   if (!error.ok()) {
     refusal = Refusal(std::move(error));
     return false;
   }
-  result_.position = position;
-  result_.grid = grid;
+  result_.position = converted.position;
+  result_.grid = converted.grid;
   result_.precision = square.size;
-  result_.centre =
-      !square.point && (grid.easting != corner.easting || grid.northing != corner.northing);
+  result_.centre = !square.point && (converted.grid.easting != square.easting ||
+                                     converted.grid.northing != square.northing);
   return true;
 }
 

@@ -35,15 +35,7 @@ void AppendStyledAngle(double angle, Axis axis, const OutputStyle& style, std::s
     AppendAngle(angle, axis, style.format, style.decimals, out);
     return;
   }
-  // The decimal notation's digits, its letter turned into a sign; none on zero.
-  const std::size_t start = out.size();
-  AppendAngle(angle, axis, DisplayFormat::FormatDecimal, style.decimals, out);
-  const char letter = out.back();
-  out.pop_back();
-  const bool zero = out.find_first_not_of("0.", start) == std::string::npos;
-  if ((letter == 'S' || letter == 'W') && !zero) {
-    out.insert(start, 1, '-');
-  }
+  AppendSignedDegrees(angle, axis, style.decimals, out);
 }
 
 }  // namespace
@@ -60,21 +52,23 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
   out.push_back('"');
   out += result.reference;  // letters, digits and spaces need no escaping
   out.push_back('"');
-  if (style.digits != 0) {
-    AppendNumberMember("digits", style.digits, out);
+  if (settings.request.digits != kRoundedTenFigure) {
+    AppendNumberMember("digits", settings.request.digits, out);
   }
   AppendNumberMember("easting", result.grid.easting, out);
   AppendNumberMember("northing", result.grid.northing, out);
   AppendNumberMember("latitude", result.position.latitude, out);
   AppendNumberMember("longitude", result.position.longitude, out);
-  AppendTransformAndClose(settings.transform, out);
+  AppendNumberMember("convergence", result.factors.convergence, out);
+  AppendNumberMember("scale", result.factors.scale, out);
+  AppendTransformAndClose(settings.request.transform, out);
 }
 
 void AppendLatLongResult(const ConversionResult& result, const ConversionSettings& settings,
                          std::string& out) {
   const OutputStyle& style = settings.style;
   if (!style.json) {
-    AppendStyledPosition(result.position, settings.order, style, ' ', out);
+    AppendStyledPosition(result.position, settings.request.order, style, ' ', out);
     out.push_back('\n');
     return;
   }
@@ -88,9 +82,9 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   AppendJsonString(result.centre ? "centre" : "corner", out);
   AppendMemberName("text", false, out);
   out.push_back('"');
-  AppendStyledPosition(result.position, settings.order, style, ' ', out);  // no escapes needed
+  AppendStyledPosition(result.position, settings.request.order, style, ' ', out);  // no escapes needed
   out.push_back('"');
-  AppendTransformAndClose(settings.transform, out);
+  AppendTransformAndClose(settings.request.transform, out);
 }
 
 void AppendStyledPosition(LatLong position, AxisOrder order, const OutputStyle& style,
@@ -113,6 +107,8 @@ void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string
   }
   AppendMemberName("error", true, out);
   AppendJsonString(message, out);
+  AppendMemberName("status", false, out);
+  AppendJsonString(StatusName(RefusalStatus(refusal)), out);
   out += "}\n";
 }
 

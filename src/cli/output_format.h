@@ -29,7 +29,8 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
 void AppendStyledPosition(LatLong position, AxisOrder order, const OutputStyle& style,
                           char separator, std::string& out);
 
-// "error: MESSAGE", or {"error": "MESSAGE"} in JSON.
+// "error: MESSAGE", or {"error": "MESSAGE", "status": "NAME"} in JSON, NAME the
+// status's name (StatusName).
 void AppendRefusal(const Refusal& refusal, const OutputStyle& style, std::string& out);
 
 // text (UTF-8) as a JSON string, quoted and escaped.

@@ -61,6 +61,11 @@ std::string RefusalText(const Refusal& refusal) {
   return "Input line is not valid UTF-8";
 }
 
+Status RefusalStatus(const Refusal& refusal) {
+  const auto* error = std::get_if<Error>(&refusal.reason);
+  return error != nullptr ? error->status : Status::InvalidText;
+}
+
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }

@@ -36,6 +36,9 @@ Refusal ReferenceRefusal(Error error);
 // The message of refusal, in UTF-8: "MESSAGE" or "MESSAGE: DETAIL".
 std::string RefusalText(const Refusal& refusal);
 
+// The library's status of refusal; a text fault is InvalidText.
+Status RefusalStatus(const Refusal& refusal);
+
 // True when line holds nothing but blanks: a batch answers it with a blank line.
 bool IsBlankLine(std::string_view line);
 

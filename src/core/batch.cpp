@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "core/convert.h"
+#include "gridmere/gridmere.hpp"
 
 namespace gridmere {
 
@@ -29,31 +37,9 @@ StatusValue StatusAs(Status status) {
   }
 }
 
-// One run of the batch, [begin, end), on the calling thread; returns its failures.
-template <typename StatusValue>
-std::size_t ConvertRun(BatchDirection direction, std::span<const double> first,
-                       std::span<const double> second, Transform transform, const Ostn15Grid* grid,
-                       std::span<double> out1, std::span<double> out2,
-                       std::span<StatusValue> status, std::size_t begin, std::size_t end) {
-  std::size_t failed = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    const Status result =
-        direction == BatchDirection::ToGrid
-            ? ConvertToGrid(first[i], second[i], transform, grid, out1[i], out2[i])
-            : ConvertToLatLong(first[i], second[i], transform, grid, out1[i], out2[i]);
-    if (result != Status::Ok) {
-      out1[i] = kNaN;
-      out2[i] = kNaN;
-      ++failed;
-    }
-    status[i] = StatusAs<StatusValue>(result);
-  }
-  return failed;
-}
-
 unsigned ThreadsFor(int threads, std::size_t points) {
-  unsigned wanted =
-      threads > 0 ? static_cast<unsigned>(threads) : std::thread::hardware_concurrency();
+  unsigned wanted = threads > 0 ? static_cast<unsigned>(threads)
+                                : static_cast<unsigned>(ThreadsAvailable());
   wanted = std::clamp(wanted, 1U, kMaxThreads);
   const std::size_t useful = std::max<std::size_t>(1, points / kMinPointsPerThread);
   return static_cast<unsigned>(std::min<std::size_t>(wanted, useful));
@@ -61,63 +47,151 @@ unsigned ThreadsFor(int threads, std::size_t points) {
 
 }  // namespace
 
-template <typename StatusValue>
-std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first,
-                         std::span<const double> second, Transform transform,
-                         std::span<double> out1, std::span<double> out2,
-                         std::span<StatusValue> status, int threads) {
-  const std::size_t n = first.size();
-  const Ostn15Grid* grid = nullptr;
-  const Status refused =
-      second.size() != n || out1.size() != n || out2.size() != n || status.size() != n
-          ? Status::InvalidArgument
-          : GridFor(transform, grid);
-  if (refused != Status::Ok) {
-    std::fill(status.begin(), status.end(), StatusAs<StatusValue>(refused));
-    const std::size_t reach = std::min(n, std::min(out1.size(), out2.size()));
-    std::fill_n(out1.begin(), std::min(out1.size(), reach), kNaN);
-    std::fill_n(out2.begin(), std::min(out2.size(), reach), kNaN);
-    return std::max(n, status.size());
+int ThreadsAvailable() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    return std::max(1, CPU_COUNT(&set));
   }
+#endif
+  return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
 
+std::size_t RunInParallel(std::size_t n, int threads,
+                          const std::function<std::size_t(std::size_t, std::size_t)>& run) {
   const unsigned count = ThreadsFor(threads, n);
   if (count == 1) {
-    return ConvertRun(direction, first, second, transform, grid, out1, out2, status, 0, n);
+    return run(0, n);
   }
-  const std::size_t run = (n + count - 1) / count;
+  const std::size_t size = (n + count - 1) / count;
   std::vector<std::thread> workers;
   workers.reserve(count - 1);
-  // The runs done on the calling thread: the first, and any that no thread could be
-  // had for.
   std::vector<std::pair<std::size_t, std::size_t>> mine;
   mine.reserve(count);
-  mine.emplace_back(0, run);
-  std::atomic<std::size_t> failed{0};
-  for (std::size_t begin = run; begin < n; begin += run) {
-    const std::size_t end = std::min(begin + run, n);
+  mine.emplace_back(0, size);
+  std::atomic<std::size_t> total{0};
+  for (std::size_t begin = size; begin < n; begin += size) {
+    const std::size_t end = std::min(begin + size, n);
     try {
-      workers.emplace_back([&, begin, end] {
-        failed +=
-            ConvertRun(direction, first, second, transform, grid, out1, out2, status, begin, end);
-      });
+      workers.emplace_back([&, begin, end] { total += run(begin, end); });
     } catch (const std::system_error&) {
       mine.emplace_back(begin, end);
     }
   }
   for (const auto& [from, to] : mine) {
-    failed += ConvertRun(direction, first, second, transform, grid, out1, out2, status, from, to);
+    total += run(from, to);
   }
   for (std::thread& worker : workers) {
     worker.join();
   }
-  return failed.load();
+  return total.load();
 }
 
-template std::size_t ConvertBatch<Status>(BatchDirection, std::span<const double>,
-                                          std::span<const double>, Transform, std::span<double>,
-                                          std::span<double>, std::span<Status>, int);
-template std::size_t ConvertBatch<int>(BatchDirection, std::span<const double>,
-                                       std::span<const double>, Transform, std::span<double>,
-                                       std::span<double>, std::span<int>, int);
+template <typename StatusValue>
+std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles first,
+                         StridedDoubles second, Transform transform, StridedOutput out1,
+                         StridedOutput out2, StatusValue* status, int threads) {
+  const Ostn15Grid* grid = nullptr;
+  const Status refused = GridFor(transform, grid);
+  if (refused != Status::Ok) {
+    for (std::size_t i = 0; i < n; ++i) {
+      out1.Put(i, kNaN);
+      out2.Put(i, kNaN);
+      status[i] = StatusAs<StatusValue>(refused);
+    }
+    return n;
+  }
+  const auto convert = [&](std::size_t begin, std::size_t end) {
+    std::size_t failed = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      const double a = first[i];
+      const double b = second[i];
+      double x = kNaN;
+      double y = kNaN;
+      const Status result = direction == BatchDirection::ToGrid
+                                ? ConvertToGrid(a, b, transform, grid, x, y)
+                                : ConvertToLatLong(a, b, transform, grid, x, y);
+      if (result != Status::Ok) {
+        x = kNaN;
+        y = kNaN;
+        ++failed;
+      }
+      out1.Put(i, x);
+      out2.Put(i, y);
+      status[i] = StatusAs<StatusValue>(result);
+    }
+    return failed;
+  };
+  return RunInParallel(n, threads, convert);
+}
+
+template <typename StatusValue>
+std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, SquarePoint point,
+                              double* easting, double* northing, int* digits,
+                              StatusValue* status, int threads) {
+  const auto read = [&](std::size_t begin, std::size_t end) {
+    std::size_t failed = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      GridSquare square;
+      const Error error = ParseGridRef(texts[i], square);
+      const EastNorth named = PointOf(square, point);
+      easting[i] = error.ok() ? named.easting : kNaN;
+      northing[i] = error.ok() ? named.northing : kNaN;
+      digits[i] = error.ok() ? square.Digits() : 0;
+      status[i] = StatusAs<StatusValue>(error.status);
+      failed += error.ok() ? 0U : 1U;
+    }
+    return failed;
+  };
+  return RunInParallel(texts.size(), threads, read);
+}
+
+template <typename StatusValue>
+std::size_t ParsePositionBatch(std::span<const std::string_view> texts, AxisOrder order,
+                               double* latitude, double* longitude, StatusValue* status,
+                               int threads) {
+  const auto read = [&](std::size_t begin, std::size_t end) {
+    std::size_t failed = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      LatLong position;
+      const Error error = ParsePosition(texts[i], order, position);
+      latitude[i] = error.ok() ? position.latitude : kNaN;
+      longitude[i] = error.ok() ? position.longitude : kNaN;
+      status[i] = StatusAs<StatusValue>(error.status);
+      failed += error.ok() ? 0U : 1U;
+    }
+    return failed;
+  };
+  return RunInParallel(texts.size(), threads, read);
+}
+
+template <typename StatusValue>
+std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing,
+                         int digits, char* out, std::size_t width, StatusValue* status,
+                         int threads) {
+  const auto write = [&](std::size_t begin, std::size_t end) {
+    std::size_t failed = 0;
+    std::string text;
+    for (std::size_t i = begin; i < end; ++i) {
+      text.clear();
+      Error error = AppendGridRef(EastNorth{easting[i], northing[i]}, digits, text);
+      if (error.ok() && text.size() > width) {
+        error.status = Status::NoRoom;
+      }
+      char* field = out + i * width;
+      const std::size_t used = error.ok() ? text.size() : 0;
+      std::memcpy(field, text.data(), used);
+      std::memset(field + used, 0, width - used);
+      status[i] = StatusAs<StatusValue>(error.status);
+      failed += error.ok() ? 0U : 1U;
+    }
+    return failed;
+  };
+  return RunInParallel(n, threads, write);
+}
+
+GRIDMERE_BATCH_TEMPLATES(, Status)
+GRIDMERE_BATCH_TEMPLATES(, int)
 
 }  // namespace gridmere

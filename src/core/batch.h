@@ -1,32 +1,94 @@
-// Batches of points over spans, split into runs on threads: the one loop behind the
-// C++ and the C batch functions.
+// The one batch executor: runs of a batch split over threads, for the conversions of
+// the C++ and C interfaces, the references and texts read and written in batches, and
+// the command line's --jobs.
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include "gridmere/types.hpp"
 
 namespace gridmere {
 
+// Calls run(begin, end) for runs that cover [0, n) once, on up to threads threads
+// (0: ThreadsAvailable()), the first run on the calling thread, and any run no thread
+// could be had for as well. Returns the sum of what the runs return (their failures).
+std::size_t RunInParallel(std::size_t n, int threads,
+                          const std::function<std::size_t(std::size_t, std::size_t)>& run);
+
+// Doubles at a stride in bytes, as proj_trans_generic takes them (sizeof(double) for
+// an array; 16 for one coordinate of an interleaved x/y array). Unaligned is fine.
+struct StridedDoubles {
+  const void* base = nullptr;
+  std::size_t stride = sizeof(double);
+
+  double operator[](std::size_t i) const {
+    double value = 0.0;
+    std::memcpy(&value, static_cast<const char*>(base) + i * stride, sizeof value);
+    return value;
+  }
+};
+
+struct StridedOutput {
+  void* base = nullptr;
+  std::size_t stride = sizeof(double);
+
+  void Put(std::size_t i, double value) const {
+    std::memcpy(static_cast<char*>(base) + i * stride, &value, sizeof value);
+  }
+};
+
 enum class BatchDirection { ToGrid, ToLatLong };
 
 // Converts every point i of (first[i], second[i]) into (out1[i], out2[i]), or NaN, NaN
 // where it fails, with its status in status[i] (a Status, or its int value for the C
-// interface). Spans of unequal length fail every point with InvalidArgument, as far as
-// the status span reaches. threads 0 takes every core. Returns how many failed.
+// interface). Each point is read whole before its outputs are written, so outputs may
+// lie over the inputs. An unknown transform fails every point with InvalidArgument.
+// Returns how many failed.
 template <typename StatusValue>
-std::size_t ConvertBatch(BatchDirection direction, std::span<const double> first,
-                         std::span<const double> second, Transform transform,
-                         std::span<double> out1, std::span<double> out2,
-                         std::span<StatusValue> status, int threads);
+std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles first,
+                         StridedDoubles second, Transform transform, StridedOutput out1,
+                         StridedOutput out2, StatusValue* status, int threads);
 
-extern template std::size_t ConvertBatch<Status>(BatchDirection, std::span<const double>,
-                                                 std::span<const double>, Transform,
-                                                 std::span<double>, std::span<double>,
-                                                 std::span<Status>, int);
-extern template std::size_t ConvertBatch<int>(BatchDirection, std::span<const double>,
-                                              std::span<const double>, Transform, std::span<double>,
-                                              std::span<double>, std::span<int>, int);
+// Each text read as ParseGridRef reads it, the point of its square that point picks in
+// (easting[i], northing[i]) and its digits in all; NaN, NaN and 0 where it fails.
+template <typename StatusValue>
+std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, SquarePoint point,
+                              double* easting, double* northing, int* digits,
+                              StatusValue* status, int threads);
+
+// Each text read as ParsePosition reads it with order; NaN, NaN where it fails.
+template <typename StatusValue>
+std::size_t ParsePositionBatch(std::span<const std::string_view> texts, AxisOrder order,
+                               double* latitude, double* longitude, StatusValue* status,
+                               int threads);
+
+// The reference of each point as AppendGridRef writes it with digits, in a field of
+// width bytes at out + i * width, NUL-padded (NoRoom when it does not fit, with the
+// other failures an empty field).
+template <typename StatusValue>
+std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing,
+                         int digits, char* out, std::size_t width, StatusValue* status,
+                         int threads);
+
+#define GRIDMERE_BATCH_TEMPLATES(prefix, StatusValue)                                                   \
+  prefix template std::size_t ConvertBatch<StatusValue>(BatchDirection, std::size_t, StridedDoubles,   \
+                                                 StridedDoubles, Transform, StridedOutput,      \
+                                                 StridedOutput, StatusValue*, int);             \
+  prefix template std::size_t ParseGridRefBatch<StatusValue>(std::span<const std::string_view>,        \
+                                                      SquarePoint, double*, double*, int*,      \
+                                                      StatusValue*, int);                       \
+  prefix template std::size_t ParsePositionBatch<StatusValue>(std::span<const std::string_view>,       \
+                                                       AxisOrder, double*, double*,             \
+                                                       StatusValue*, int);                      \
+  prefix template std::size_t GridRefBatch<StatusValue>(std::size_t, StridedDoubles, StridedDoubles,   \
+                                                 int, char*, std::size_t, StatusValue*, int);
+
+// The instantiations, for a StatusValue of Status (the C++ interface) or int (C).
+GRIDMERE_BATCH_TEMPLATES(extern, Status)
+GRIDMERE_BATCH_TEMPLATES(extern, int)
 
 }  // namespace gridmere

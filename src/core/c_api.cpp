@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/batch.h"
 #include "core/convert.h"
@@ -29,6 +32,27 @@ int Guarded(Body body) {
   }
 }
 
+// text (NUL-terminated) in out, or NoRoom when it does not fit in size bytes.
+Status CopyOut(const std::string& text, char* out, size_t size) {
+  if (out == nullptr || text.size() >= size) {
+    return out == nullptr ? Status::InvalidArgument : Status::NoRoom;
+  }
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return Status::Ok;
+}
+
+bool KnownPoint(int point) { return point >= GRIDMERE_CENTRE && point <= GRIDMERE_CENTRE_ALWAYS; }
+bool KnownAxis(int axis) { return axis == GRIDMERE_LATITUDE || axis == GRIDMERE_LONGITUDE; }
+bool KnownOrder(int order) { return order == GRIDMERE_LATLON || order == GRIDMERE_LONLAT; }
+
+gridmere::Axis AxisOf(int axis) {
+  return axis == GRIDMERE_LONGITUDE ? gridmere::Axis::Longitude : gridmere::Axis::Latitude;
+}
+gridmere::AxisOrder OrderOf(int order) {
+  return order == GRIDMERE_LONLAT ? gridmere::AxisOrder::LongitudeFirst
+                                  : gridmere::AxisOrder::LatitudeFirst;
+}
+
 // One point through convert (ConvertToGrid or ConvertToLatLong), which writes the
 // outputs only on success.
 template <typename Convert>
@@ -45,9 +69,11 @@ int ConvertPoint(double first, double second, int transform, double* out1, doubl
   });
 }
 
+// The conversion of a batch; a null pointer fails every point.
 size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double* first,
-                     const double* second, int transform, int threads, double* out1, double* out2,
-                     int* status) {
+                     size_t firstStride, const double* second, size_t secondStride, int transform,
+                     int threads, double* out1, size_t out1Stride, double* out2,
+                     size_t out2Stride, int* status) {
   if (n == 0) {
     return 0;
   }
@@ -59,9 +85,36 @@ size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double*
     return n;
   }
   try {
-    return gridmere::ConvertBatch<int>(direction, {first, n}, {second, n},
-                                       static_cast<gridmere::Transform>(transform), {out1, n},
-                                       {out2, n}, {status, n}, threads);
+    return gridmere::ConvertBatch<int>(direction, n, {first, firstStride}, {second, secondStride},
+                                       static_cast<gridmere::Transform>(transform),
+                                       {out1, out1Stride}, {out2, out2Stride}, status, threads);
+  } catch (const std::bad_alloc&) {
+    std::fill(status, status + n, Code(Status::OutOfMemory));
+    return n;
+  }
+}
+
+// A batch of NUL-terminated texts through read (a ParseGridRefBatch or
+// ParsePositionBatch call on their views); a null pointer fails every text.
+template <typename Read>
+size_t ReadTexts(size_t n, const char* const* texts, bool known, int* status, Read read) {
+  if (n == 0) {
+    return 0;
+  }
+  if (status == nullptr) {
+    return n;
+  }
+  bool complete = texts != nullptr && known;
+  for (size_t i = 0; complete && i < n; ++i) {
+    complete = texts[i] != nullptr;
+  }
+  if (!complete) {
+    std::fill(status, status + n, Code(Status::InvalidArgument));
+    return n;
+  }
+  try {
+    std::vector<std::string_view> views(texts, texts + n);
+    return read(std::span<const std::string_view>(views));
   } catch (const std::bad_alloc&) {
     std::fill(status, status + n, Code(Status::OutOfMemory));
     return n;
@@ -74,25 +127,71 @@ extern "C" {
 
 int gridmere_to_grid(double latitude, double longitude, int transform, double* easting,
                      double* northing) {
-  return ConvertPoint(latitude, longitude, transform, easting, northing, gridmere::ConvertToGrid);
+  return ConvertPoint(latitude, longitude, transform, easting, northing,
+                      [](double lat, double lon, gridmere::Transform chosen,
+                         const gridmere::Ostn15Grid* grid, double& e, double& n) {
+                        return gridmere::ConvertToGrid(lat, lon, chosen, grid, e, n);
+                      });
+}
+
+int gridmere_to_grid_factors(double latitude, double longitude, int transform, double* easting,
+                             double* northing, double* convergence, double* scale) {
+  if (convergence == nullptr || scale == nullptr) {
+    return Code(Status::InvalidArgument);
+  }
+  return ConvertPoint(latitude, longitude, transform, easting, northing,
+                      [&](double lat, double lon, gridmere::Transform chosen,
+                          const gridmere::Ostn15Grid* grid, double& e, double& n) {
+                        gridmere::GridFactors factors;
+                        const Status status =
+                            gridmere::ConvertToGrid(lat, lon, chosen, grid, e, n, &factors);
+                        if (status == Status::Ok) {
+                          *convergence = factors.convergence;
+                          *scale = factors.scale;
+                        }
+                        return status;
+                      });
 }
 
 int gridmere_to_latlong(double easting, double northing, int transform, double* latitude,
                         double* longitude) {
   return ConvertPoint(easting, northing, transform, latitude, longitude,
-                      gridmere::ConvertToLatLong);
+                      [](double e, double n, gridmere::Transform chosen,
+                         const gridmere::Ostn15Grid* grid, double& lat, double& lon) {
+                        return gridmere::ConvertToLatLong(e, n, chosen, grid, lat, lon);
+                      });
 }
 
 size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude, int transform,
                           int threads, double* easting, double* northing, int* status) {
-  return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, longitude, transform, threads,
-                       easting, northing, status);
+  return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, sizeof(double), longitude,
+                       sizeof(double), transform, threads, easting, sizeof(double), northing,
+                       sizeof(double), status);
 }
 
 size_t gridmere_to_latlong_n(size_t n, const double* easting, const double* northing, int transform,
                              int threads, double* latitude, double* longitude, int* status) {
-  return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, northing, transform,
-                       threads, latitude, longitude, status);
+  return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, sizeof(double), northing,
+                       sizeof(double), transform, threads, latitude, sizeof(double), longitude,
+                       sizeof(double), status);
+}
+
+size_t gridmere_to_grid_strided(size_t n, const double* latitude, size_t latitude_stride,
+                                const double* longitude, size_t longitude_stride, int transform,
+                                int threads, double* easting, size_t easting_stride,
+                                double* northing, size_t northing_stride, int* status) {
+  return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, latitude_stride, longitude,
+                       longitude_stride, transform, threads, easting, easting_stride, northing,
+                       northing_stride, status);
+}
+
+size_t gridmere_to_latlong_strided(size_t n, const double* easting, size_t easting_stride,
+                                   const double* northing, size_t northing_stride, int transform,
+                                   int threads, double* latitude, size_t latitude_stride,
+                                   double* longitude, size_t longitude_stride, int* status) {
+  return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, easting_stride, northing,
+                       northing_stride, transform, threads, latitude, latitude_stride, longitude,
+                       longitude_stride, status);
 }
 
 int gridmere_grid_ref(double easting, double northing, int digits, char* out, size_t size) {
@@ -102,19 +201,42 @@ int gridmere_grid_ref(double easting, double northing, int digits, char* out, si
   return Guarded([&] {
     std::string text;
     const gridmere::Error error = gridmere::AppendGridRef({easting, northing}, digits, text);
-    if (!error.ok()) {
-      return error.status;
+    return error.ok() ? CopyOut(text, out, size) : error.status;
+  });
+}
+
+int gridmere_grid_ref_rounded(double easting, double northing, char* out, size_t size) {
+  return gridmere_grid_ref(easting, northing, GRIDMERE_ROUNDED, out, size);
+}
+
+int gridmere_parse_grid_ref_point(const char* text, int point, double* easting, double* northing,
+                                  int* digits) {
+  if (text == nullptr || easting == nullptr || northing == nullptr || digits == nullptr ||
+      !KnownPoint(point)) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    gridmere::GridSquare square;
+    const gridmere::Error error = gridmere::ParseGridRef(text, square);
+    if (error.ok()) {
+      const gridmere::EastNorth named =
+          gridmere::PointOf(square, static_cast<gridmere::SquarePoint>(point));
+      *easting = named.easting;
+      *northing = named.northing;
+      *digits = square.Digits();
     }
-    if (text.size() >= size) {
-      return Status::NoRoom;
-    }
-    std::memcpy(out, text.c_str(), text.size() + 1);
-    return Status::Ok;
+    return error.status;
   });
 }
 
 int gridmere_parse_grid_ref(const char* text, double* easting, double* northing, int* digits) {
-  if (text == nullptr || easting == nullptr || northing == nullptr || digits == nullptr) {
+  return gridmere_parse_grid_ref_point(text, GRIDMERE_CENTRE, easting, northing, digits);
+}
+
+int gridmere_parse_grid_square(const char* text, double* easting, double* northing, double* size,
+                               int* digits) {
+  if (text == nullptr || easting == nullptr || northing == nullptr || size == nullptr ||
+      digits == nullptr) {
     return Code(Status::InvalidArgument);
   }
   return Guarded([&] {
@@ -123,19 +245,21 @@ int gridmere_parse_grid_ref(const char* text, double* easting, double* northing,
     if (error.ok()) {
       *easting = square.easting;
       *northing = square.northing;
+      *size = square.point ? 0.0 : square.size;
       *digits = square.Digits();
     }
     return error.status;
   });
 }
 
-int gridmere_parse_position(const char* text, double* latitude, double* longitude) {
-  if (text == nullptr || latitude == nullptr || longitude == nullptr) {
+int gridmere_parse_position_order(const char* text, int order, double* latitude,
+                                  double* longitude) {
+  if (text == nullptr || latitude == nullptr || longitude == nullptr || !KnownOrder(order)) {
     return Code(Status::InvalidArgument);
   }
   return Guarded([&] {
     gridmere::LatLong position;
-    const gridmere::Error error = gridmere::ParsePosition(text, position);
+    const gridmere::Error error = gridmere::ParsePosition(text, OrderOf(order), position);
     if (error.ok()) {
       *latitude = position.latitude;
       *longitude = position.longitude;
@@ -144,9 +268,122 @@ int gridmere_parse_position(const char* text, double* latitude, double* longitud
   });
 }
 
+int gridmere_parse_position(const char* text, double* latitude, double* longitude) {
+  return gridmere_parse_position_order(text, GRIDMERE_LATLON, latitude, longitude);
+}
+
+int gridmere_parse_angle(const char* text, int axis, double* angle) {
+  if (text == nullptr || angle == nullptr || !KnownAxis(axis)) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    double read = 0.0;
+    const gridmere::Error error = gridmere::ParseAngle(text, AxisOf(axis), read);
+    if (error.ok()) {
+      *angle = read;
+    }
+    return error.status;
+  });
+}
+
+int gridmere_format_angle(double angle, int axis, int format, int decimals, char* out,
+                          size_t size) {
+  if (out == nullptr || !KnownAxis(axis) || format < GRIDMERE_DMS || format > GRIDMERE_SIGNED) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    std::string text;
+    if (format == GRIDMERE_SIGNED) {
+      gridmere::AppendSignedDegrees(angle, AxisOf(axis), decimals, text);
+    } else {
+      gridmere::AppendAngle(angle, AxisOf(axis), static_cast<gridmere::DisplayFormat>(format),
+                            decimals, text);
+    }
+    return CopyOut(text, out, size);
+  });
+}
+
+size_t gridmere_parse_grid_ref_n(size_t n, const char* const* texts, int point, int threads,
+                                 double* easting, double* northing, int* digits, int* status) {
+  const bool known = KnownPoint(point) && easting != nullptr && northing != nullptr &&
+                     digits != nullptr;
+  return ReadTexts(n, texts, known, status, [&](std::span<const std::string_view> views) {
+    return gridmere::ParseGridRefBatch<int>(views, static_cast<gridmere::SquarePoint>(point),
+                                            easting, northing, digits, status, threads);
+  });
+}
+
+size_t gridmere_parse_position_n(size_t n, const char* const* texts, int order, int threads,
+                                 double* latitude, double* longitude, int* status) {
+  const bool known = KnownOrder(order) && latitude != nullptr && longitude != nullptr;
+  return ReadTexts(n, texts, known, status, [&](std::span<const std::string_view> views) {
+    return gridmere::ParsePositionBatch<int>(views, OrderOf(order), latitude, longitude, status,
+                                             threads);
+  });
+}
+
+size_t gridmere_grid_ref_n(size_t n, const double* easting, const double* northing, int digits,
+                           int threads, char* out, size_t width, int* status) {
+  if (n == 0) {
+    return 0;
+  }
+  if (status == nullptr) {
+    return n;
+  }
+  if (easting == nullptr || northing == nullptr || out == nullptr || width == 0) {
+    std::fill(status, status + n, Code(Status::InvalidArgument));
+    return n;
+  }
+  try {
+    return gridmere::GridRefBatch<int>(n, {easting}, {northing}, digits, out, width, status,
+                                       threads);
+  } catch (const std::bad_alloc&) {
+    std::fill(status, status + n, Code(Status::OutOfMemory));
+    return n;
+  }
+}
+
+int gridmere_explain(const char* text, int kind, char* out, size_t size) {
+  if (text == nullptr || out == nullptr || kind < GRIDMERE_TEXT_GRID_REF ||
+      kind > GRIDMERE_TEXT_LONGITUDE) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    gridmere::Error error;
+    switch (kind) {
+      case GRIDMERE_TEXT_GRID_REF: {
+        gridmere::GridSquare square;
+        error = gridmere::ParseGridRef(text, square);
+        break;
+      }
+      case GRIDMERE_TEXT_POSITION:
+      case GRIDMERE_TEXT_POSITION_LONLAT: {
+        gridmere::LatLong position;
+        error = gridmere::ParsePosition(
+            text, OrderOf(kind == GRIDMERE_TEXT_POSITION ? GRIDMERE_LATLON : GRIDMERE_LONLAT),
+            position);
+        break;
+      }
+      default: {
+        double angle = 0.0;
+        error = gridmere::ParseAngle(
+            text, AxisOf(kind == GRIDMERE_TEXT_LATITUDE ? GRIDMERE_LATITUDE : GRIDMERE_LONGITUDE),
+            angle);
+        break;
+      }
+    }
+    const Status copied = CopyOut(error.Message(), out, size);
+    return copied != Status::Ok ? copied : error.status;
+  });
+}
+
 const char* gridmere_message(int status) {
   // Every message is a literal, NUL-terminated after its view.
   return gridmere::Message(static_cast<Status>(status)).data();
+}
+
+const char* gridmere_status_name(int status) {
+  return gridmere::StatusName(static_cast<Status>(status)).data();
 }
 
 const char* gridmere_version(void) { return gridmere::Version().data(); }

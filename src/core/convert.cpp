@@ -2,6 +2,7 @@
 
 #include "codec/grid_ref.h"
 #include "geodesy/datum.h"
+#include "geodesy/grid_factors.h"
 #include "geodesy/transverse_mercator.h"
 
 namespace gridmere {
@@ -19,8 +20,20 @@ Status GridFor(Transform transform, const Ostn15Grid*& grid) {
   return grid == nullptr ? Status::Ostn15Unavailable : Status::Ok;
 }
 
+namespace {
+
+// The factors at a grid point whose OSGB36 position is not at hand (OSTN15's).
+void FactorsAtGridPoint(double easting, double northing, GridFactors& factors) {
+  double latitude = 0.0;
+  double longitude = 0.0;
+  EastNorthToLatLong(easting, northing, latitude, longitude);
+  GridFactorsAt(latitude, longitude, factors.convergence, factors.scale);
+}
+
+}  // namespace
+
 Status ConvertToGrid(double latitude, double longitude, Transform transform, const Ostn15Grid* grid,
-                     double& easting, double& northing) {
+                     double& easting, double& northing, GridFactors* factors) {
   // The form's ranges, which also refuse what is not a number.
   if (!(latitude >= -90.0 && latitude <= 90.0)) {
     return Status::InvalidLatitude;
@@ -46,15 +59,23 @@ Status ConvertToGrid(double latitude, double longitude, Transform transform, con
   if (!OnNationalGrid(e, n)) {
     return Status::OutsideGrid;
   }
+  if (factors != nullptr) {
+    if (transform == Transform::Ostn15) {
+      FactorsAtGridPoint(e, n, *factors);
+    } else {
+      GridFactorsAt(latitude, longitude, factors->convergence, factors->scale);
+    }
+  }
   easting = e;
   northing = n;
   return Status::Ok;
 }
 
 Status ConvertToLatLong(double easting, double northing, Transform transform,
-                        const Ostn15Grid* grid, double& latitude, double& longitude) {
+                        const Ostn15Grid* grid, double& latitude, double& longitude,
+                        GridFactors* factors) {
   if (!OnNationalGrid(easting, northing)) {
-    return Status::BadGridReference;
+    return Status::OutsideGrid;
   }
   double lat = 0.0;
   double lon = 0.0;
@@ -65,8 +86,14 @@ Status ConvertToLatLong(double easting, double northing, Transform transform,
     if (!Osgb36ToEtrs89(*grid, easting, northing, lat, lon)) {
       return Status::OutsideOstn15Area;
     }
+    if (factors != nullptr) {
+      FactorsAtGridPoint(easting, northing, *factors);
+    }
   } else {
     EastNorthToLatLong(easting, northing, lat, lon);
+    if (factors != nullptr) {
+      GridFactorsAt(lat, lon, factors->convergence, factors->scale);
+    }
     if (transform == Transform::Helmert) {
       TransformDatum(lat, lon, false);
     }

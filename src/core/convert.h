@@ -14,14 +14,16 @@ Status GridFor(Transform transform, const Ostn15Grid*& grid);
 
 // Latitude/longitude (degrees) to easting/northing (metres), the checks of ToGrid in
 // its order: the latitude's range, the longitude's, the transformation's area, the
-// National Grid. grid is the one GridFor gave. Writes both outputs only on Ok.
+// National Grid. grid is the one GridFor gave. Writes both outputs only on Ok, and the
+// grid's factors at the point too when factors is given.
 Status ConvertToGrid(double latitude, double longitude, Transform transform, const Ostn15Grid* grid,
-                     double& easting, double& northing);
+                     double& easting, double& northing, GridFactors* factors = nullptr);
 
 // Easting/northing (metres) to latitude/longitude (degrees): BadGridReference off the
 // National Grid, OutsideOstn15Area where OSTN15 finds no shifts. Writes both outputs
-// only on Ok.
+// only on Ok, and the grid's factors at the point too when factors is given.
 Status ConvertToLatLong(double easting, double northing, Transform transform,
-                        const Ostn15Grid* grid, double& latitude, double& longitude);
+                        const Ostn15Grid* grid, double& latitude, double& longitude,
+                        GridFactors* factors = nullptr);
 
 }  // namespace gridmere

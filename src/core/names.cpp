@@ -31,7 +31,46 @@ constexpr std::array<std::string_view, kStatusCount> kMessages{
     "Out of memory",
 };
 
+// The statuses' names in the order of Status, as gridmere.h spells them after GRIDMERE_.
+constexpr std::array<std::string_view, kStatusCount> kNames{
+    "OK",
+    "LATITUDE_DIRECTION",
+    "LONGITUDE_DIRECTION",
+    "INVALID_LATITUDE",
+    "INVALID_LONGITUDE",
+    "OUTSIDE_GRID",
+    "INVALID_GRID_LETTERS",
+    "BAD_GRID_REFERENCE",
+    "OUTSIDE_OSTN15_AREA",
+    "OSTN15_UNAVAILABLE",
+    "LATITUDE_MISSING",
+    "LONGITUDE_MISSING",
+    "EASTING_MISSING",
+    "NORTHING_MISSING",
+    "INVALID_ARGUMENT",
+    "NO_ROOM",
+    "INVALID_TEXT",
+    "OUT_OF_MEMORY",
+};
+
 }  // namespace
+
+std::string_view StatusName(Status status) {
+  const auto index = static_cast<std::size_t>(status);
+  return index < kNames.size() ? kNames[index] : std::string_view("UNKNOWN");
+}
+
+std::string_view TransformName(Transform transform) {
+  switch (transform) {
+    case Transform::Helmert:
+      return "helmert";
+    case Transform::Ostn15:
+      return "ostn15";
+    case Transform::None:
+      return "none";
+  }
+  return {};
+}
 
 std::string_view Message(Status status) {
   const auto index = static_cast<std::size_t>(status);

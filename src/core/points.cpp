@@ -1,6 +1,10 @@
 // The API's conversions: one point, and batches over spans on threads.
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "codec/reference_text.h"
 #include "core/batch.h"
@@ -18,15 +22,8 @@ std::string ValueText(double value) {
   return text;
 }
 
-}  // namespace
-
-Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
-  const Ostn15Grid* shifts = nullptr;
-  Status status = GridFor(transform, shifts);
-  if (status == Status::Ok) {
-    status = ConvertToGrid(position.latitude, position.longitude, transform, shifts, grid.easting,
-                           grid.northing);
-  }
+// The error of a conversion to the grid that failed with status.
+Error ToGridError(Status status, LatLong position) {
   switch (status) {
     case Status::InvalidLatitude:
       return Error{status, ValueText(position.latitude)};
@@ -37,6 +34,26 @@ Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
   }
 }
 
+Error ToGridWith(LatLong position, Transform transform, EastNorth& grid, GridFactors* factors) {
+  const Ostn15Grid* shifts = nullptr;
+  Status status = GridFor(transform, shifts);
+  if (status == Status::Ok) {
+    status = ConvertToGrid(position.latitude, position.longitude, transform, shifts, grid.easting,
+                           grid.northing, factors);
+  }
+  return ToGridError(status, position);
+}
+
+}  // namespace
+
+Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
+  return ToGridWith(position, transform, grid, nullptr);
+}
+
+Error ToGrid(LatLong position, Transform transform, EastNorth& grid, GridFactors& factors) {
+  return ToGridWith(position, transform, grid, &factors);
+}
+
 Error ToLatLong(EastNorth grid, Transform transform, LatLong& position) {
   const Ostn15Grid* shifts = nullptr;
   Status status = GridFor(transform, shifts);
@@ -44,22 +61,157 @@ Error ToLatLong(EastNorth grid, Transform transform, LatLong& position) {
     status = ConvertToLatLong(grid.easting, grid.northing, transform, shifts, position.latitude,
                               position.longitude);
   }
-  return Error{status,
-               status == Status::BadGridReference ? std::string(kPointOffGrid) : std::string()};
+  return Error{status, {}};
 }
+
+EastNorth PointOf(const GridSquare& square, SquarePoint point) {
+  const EastNorth corner{square.easting, square.northing};
+  const EastNorth centre{square.easting + square.size * 0.5, square.northing + square.size * 0.5};
+  if (square.point) {
+    return corner;
+  }
+  switch (point) {
+    case SquarePoint::Corner:
+      return corner;
+    case SquarePoint::CentreAlways:
+      return centre;
+    case SquarePoint::Centre:
+      break;
+  }
+  return square.digitsEach == 5 ? corner : centre;
+}
+
+Error ConvertPosition(LatLong position, const Request& request, GridResult& result) {
+  GridResult converted;
+  Error error = ToGrid(position, request.transform, converted.grid, converted.factors);
+  if (error.ok()) {
+    error = AppendGridRef(converted.grid, request.digits, converted.reference);
+  }
+  if (error.ok()) {
+    result = std::move(converted);
+  }
+  return error;
+}
+
+Error ConvertPositionText(std::string_view text, const Request& request, LatLong& position,
+                          GridResult& result) {
+  LatLong read;
+  Error error = ParsePosition(text, request.order, read);
+  if (error.ok()) {
+    error = ConvertPosition(read, request, result);
+  }
+  if (error.ok()) {
+    position = read;
+  }
+  return error;
+}
+
+Error ConvertSquare(const GridSquare& square, const Request& request, PositionResult& result) {
+  const EastNorth grid = PointOf(square, request.point);
+  LatLong position;
+  Error error = ToLatLong(grid, request.transform, position);
+  if (error.status == Status::OutsideGrid && !square.point) {
+    // A reference was given: it is the reference that is bad.
+    return Error{Status::BadGridReference, std::string(kPointOffGrid)};
+  }
+  if (error.ok()) {
+    result = PositionResult{square, grid, position};
+  }
+  return error;
+}
+
+Error ConvertReference(std::string_view text, const Request& request, PositionResult& result) {
+  GridSquare square;
+  Error error = ParseGridRef(text, square);
+  return error.ok() ? ConvertSquare(square, request, result) : error;
+}
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// False, with every status (and every output as far as it reaches) failed, when the
+// spans' lengths differ from n.
+template <typename... Outputs>
+bool SameLength(std::size_t n, std::span<Status> status, std::initializer_list<std::size_t> sizes,
+                Outputs... outputs) {
+  bool same = status.size() == n;
+  for (const std::size_t size : sizes) {
+    same = same && size == n;
+  }
+  if (!same) {
+    std::fill(status.begin(), status.end(), Status::InvalidArgument);
+    (std::fill(outputs.begin(), outputs.end(), kNaN), ...);
+  }
+  return same;
+}
+
+std::size_t ConvertSpans(BatchDirection direction, std::span<const double> first,
+                         std::span<const double> second, Transform transform,
+                         std::span<double> out1, std::span<double> out2, std::span<Status> status,
+                         int threads) {
+  const std::size_t n = first.size();
+  if (!SameLength(n, status, {second.size(), out1.size(), out2.size()}, out1, out2)) {
+    return std::max(n, status.size());
+  }
+  return ConvertBatch(direction, n, {first.data()}, {second.data()}, transform, {out1.data()},
+                      {out2.data()}, status.data(), threads);
+}
+
+}  // namespace
 
 std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude,
                    Transform transform, std::span<double> easting, std::span<double> northing,
                    std::span<Status> status, int threads) {
-  return ConvertBatch(BatchDirection::ToGrid, latitude, longitude, transform, easting, northing,
+  return ConvertSpans(BatchDirection::ToGrid, latitude, longitude, transform, easting, northing,
                       status, threads);
 }
 
 std::size_t ToLatLong(std::span<const double> easting, std::span<const double> northing,
                       Transform transform, std::span<double> latitude, std::span<double> longitude,
                       std::span<Status> status, int threads) {
-  return ConvertBatch(BatchDirection::ToLatLong, easting, northing, transform, latitude, longitude,
-                      status, threads);
+  return ConvertSpans(BatchDirection::ToLatLong, easting, northing, transform, latitude,
+                      longitude, status, threads);
 }
+
+std::size_t ParseGridRefs(std::span<const std::string_view> texts, SquarePoint point,
+                          std::span<double> easting, std::span<double> northing,
+                          std::span<int> digits, std::span<Status> status, int threads) {
+  const std::size_t n = texts.size();
+  if (!SameLength(n, status, {easting.size(), northing.size(), digits.size()}, easting,
+                  northing)) {
+    return std::max(n, status.size());
+  }
+  return ParseGridRefBatch(texts, point, easting.data(), northing.data(), digits.data(),
+                           status.data(), threads);
+}
+
+std::size_t ParsePositions(std::span<const std::string_view> texts, AxisOrder order,
+                           std::span<double> latitude, std::span<double> longitude,
+                           std::span<Status> status, int threads) {
+  const std::size_t n = texts.size();
+  if (!SameLength(n, status, {latitude.size(), longitude.size()}, latitude, longitude)) {
+    return std::max(n, status.size());
+  }
+  return ParsePositionBatch(texts, order, latitude.data(), longitude.data(), status.data(),
+                            threads);
+}
+
+std::size_t WriteGridRefs(std::span<const double> easting, std::span<const double> northing,
+                          int digits, std::span<char> out, std::size_t width,
+                          std::span<Status> status, int threads) {
+  const std::size_t n = easting.size();
+  if (!SameLength(n, status, {northing.size(), width == 0 ? 0 : out.size() / width}) ||
+      width == 0 || out.size() % width != 0) {
+    std::fill(status.begin(), status.end(), Status::InvalidArgument);
+    return std::max(n, status.size());
+  }
+  return GridRefBatch(n, {easting.data()}, {northing.data()}, digits, out.data(), width,
+                      status.data(), threads);
+}
+
+bool ProvideOstn15(std::span<const std::uint8_t> packed) { return ProvideOstn15Data(packed); }
+
+bool HasOstn15() { return SharedOstn15Grid() != nullptr; }
 
 }  // namespace gridmere

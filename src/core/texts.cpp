@@ -68,21 +68,12 @@ Error ParseNorthing(std::string_view text, double& northing) {
   });
 }
 
-EastNorth Centre(const GridSquare& square) {
-  if (square.point) {
-    return EastNorth{square.easting, square.northing};
-  }
-  return EastNorth{square.easting + square.size * 0.5, square.northing + square.size * 0.5};
-}
-
-EastNorth NamedPoint(const GridSquare& square) {
-  if (square.point || square.digitsEach == 5) {
-    return EastNorth{square.easting, square.northing};
-  }
-  return Centre(square);
-}
+bool IsUtf8(std::string_view text) { return IsValidUtf8(text); }
 
 Error AppendGridRef(EastNorth grid, int digits, std::string& out) {
+  if (digits == kRoundedTenFigure) {
+    return AppendRoundedGridRef(grid, out);
+  }
   if (digits < 0 || digits > 10 || digits % 2 != 0) {
     return Failure(Status::InvalidArgument);
   }
@@ -125,6 +116,18 @@ void AppendAngle(double angle, Axis axis, DisplayFormat format, int decimals, st
   text.clear();
   AppendAngleText(AngleViews::Of(texts), format, text);
   AppendUtf8(text, out);
+}
+
+void AppendSignedDegrees(double angle, Axis axis, int decimals, std::string& out) {
+  // The decimal notation's digits, its letter turned into a sign; none on zero.
+  const std::size_t start = out.size();
+  AppendAngle(angle, axis, DisplayFormat::FormatDecimal, decimals, out);
+  const char letter = out.back();
+  out.pop_back();
+  const bool zero = out.find_first_not_of("0.", start) == std::string::npos;
+  if ((letter == 'S' || letter == 'W') && !zero) {
+    out.insert(start, 1, '-');
+  }
 }
 
 void AppendPosition(LatLong position, DisplayFormat format, std::string& out) {

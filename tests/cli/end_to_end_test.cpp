@@ -259,7 +259,7 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
       RunCli({"--json", "--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"});
   EXPECT_NE(none.out.find(", \"transform\": \"none\"}\n"), std::string::npos) << none.out;
   const Outcome refused = RunCli({"--json", "--transform", "ostn15", "to-grid", "61.5N", "1W"});
-  EXPECT_EQ(refused.out, "{\"error\": \"Position outside OSTN15 area\"}\n");
+  EXPECT_EQ(refused.out, "{\"error\": \"Position outside OSTN15 area\", \"status\": \"OUTSIDE_OSTN15_AREA\"}\n");
 }
 
 TEST(CliEndToEnd, Ostn15BatchesGiveTheSameLinesOnEveryNumberOfJobs) {
@@ -283,7 +283,7 @@ TEST(CliEndToEnd, NegativeDecimalsAreNotTakenForOptions) {
   const Outcome outcome = RunCli({"to-grid", "51.5007", "-0.1246", "--json"});
   EXPECT_EQ(outcome.status, kOk) << outcome.err;
   EXPECT_EQ(outcome.out.rfind("{\"gridRef\": \"TQ 30270 79641\", ", 0), 0u) << outcome.out;
-  EXPECT_NE(outcome.out.find("\"longitude\": -0.1246, \"transform\": \"helmert\"}"),
+  EXPECT_NE(outcome.out.find("\"longitude\": -0.1246, \"convergence\": "),
             std::string::npos)
       << outcome.out;
 }
@@ -477,13 +477,13 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
             "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
   outcome = RunCli({"to-grid", "--json", "52.5N"});
   EXPECT_EQ(outcome.status, kFailed);
-  EXPECT_EQ(outcome.out, "{\"error\": \"Longitude missing\"}\n");
+  EXPECT_EQ(outcome.out, "{\"error\": \"Longitude missing\", \"status\": \"LONGITUDE_MISSING\"}\n");
   EXPECT_EQ(outcome.err, "");
   outcome = RunCli({"--json", "to-latlong", "SU 12345 6789"});
   EXPECT_EQ(outcome.status, kFailed);
   EXPECT_EQ(outcome.out,
             "{\"error\": \"Bad OS grid reference: the easting and northing need the same number "
-            "of digits\"}\n");
+            "of digits\", \"status\": \"BAD_GRID_REFERENCE\"}\n");
   EXPECT_EQ(outcome.err, "");
 
   // Round numbers in plain notation, in JSON and in CSV, whose output reads back as input.
@@ -607,9 +607,9 @@ TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
             "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
             "\"text\": \"52.6579766021N 1.7160384187E\", \"transform\": \"helmert\"}\n"
-            "{\"error\": \"Invalid OS grid letters\"}\n"
+            "{\"error\": \"Invalid OS grid letters\", \"status\": \"INVALID_GRID_LETTERS\"}\n"
             "{}\n"  // a blank line: still one JSON value a line
-            "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\"}\n");
+            "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\", \"status\": \"BAD_GRID_REFERENCE\"}\n");
 
   const Outcome good =
       RunCli({"--jobs", "3", "--corner", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");
@@ -884,7 +884,7 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
        "651409 313177,,,,,,Bad OS grid reference: an easting or a northing is one number in "
        "metres\r\n"
        ",313177,,,,,Easting missing\r\n"
-       "800000,1,,,,,Bad OS grid reference: the position lies outside the National Grid\r\n"},
+       "800000,1,,,,,Position outside OS grid range\r\n"},
       // A header only, and nothing at all.
       {{"--csv", "--ref", "1", "to-latlong"},
        "ref\n",

@@ -17,8 +17,11 @@
 namespace gridmere {
 namespace {
 
-std::string Converted(Direction direction, OutputStyle style, std::string_view line) {
-  LineConverter converter(ConversionSettings{direction, Transform::Helmert, style});
+std::string Converted(Direction direction, OutputStyle style, std::string_view line,
+                      int digits = kRoundedTenFigure) {
+  Request request;
+  request.digits = digits;
+  LineConverter converter(ConversionSettings{direction, request, style});
   std::string out;
   converter.ConvertBatchLine(line, out);
   return out;
@@ -62,19 +65,21 @@ TEST(OutputFormat, JsonObjectsCarryTheNumbersBehindTheTexts) {
             "\"easting\": 650000, \"northing\": 350000, \"precision\": 100000, "
             "\"point\": \"centre\", \"text\": \"52.9889512852N 1.7234178836E\", "
             "\"transform\": \"helmert\"}\n");
-  EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal, 6},
-                      "51.5007 -0.1246"),
+  EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal},
+                      "51.5007 -0.1246", 6),
             "{\"gridRef\": \"TQ 302 796\", \"digits\": 6, \"easting\": 530269.901555183, "
             "\"northing\": 179640.7174136261, \"latitude\": 51.5007, \"longitude\": -0.1246, "
+            "\"convergence\": 1.469169732125545, \"scale\": 0.9998096662234398, "
             "\"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal},
                       "52.6579766021N 1.7160384187E"),
             "{\"gridRef\": \"TG 51409 13177\", \"easting\": 651408.9969981416, "
             "\"northing\": 313176.999922614, \"latitude\": 52.6579766021, "
-            "\"longitude\": 1.7160384187, \"transform\": \"helmert\"}\n");
+            "\"longitude\": 1.7160384187, \"convergence\": 2.957365800526146, "
+            "\"scale\": 1.0003773098457427, \"transform\": \"helmert\"}\n");
   EXPECT_EQ(
       Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal}, "1.5W 10S"),
-      "{\"error\": \"Position outside OS grid range\"}\n");
+      "{\"error\": \"Position outside OS grid range\", \"status\": \"OUTSIDE_GRID\"}\n");
 }
 
 // Plain notation, never an exponent, with the fewest digits that read back.

@@ -67,10 +67,18 @@ TEST(ToGrid, RefusesWithTheValueAtFault) {
 }
 
 TEST(ToLatLong, RefusesAPointOffTheGrid) {
+  // Numbers off the grid are a position outside it; a reference off it is a bad one.
   LatLong position{-1.0, -1.0};
   EXPECT_EQ(ToLatLong({700000.0, 0.0}, Transform::Helmert, position).Message(),
+            "Position outside OS grid range");
+  EXPECT_EQ(ToLatLong({kNaN, 0.0}, Transform::None, position).status, Status::OutsideGrid);
+  GridSquare square;
+  square.easting = 700000.0;
+  PositionResult result;
+  EXPECT_EQ(ConvertSquare(square, Request{}, result).Message(),
             "Bad OS grid reference: the position lies outside the National Grid");
-  EXPECT_EQ(ToLatLong({kNaN, 0.0}, Transform::None, position).status, Status::BadGridReference);
+  square.point = true;
+  EXPECT_EQ(ConvertSquare(square, Request{}, result).status, Status::OutsideGrid);
   EXPECT_EQ(ToLatLong({440000.0, 1260000.0}, Transform::Ostn15, position).status,
             Status::OutsideOstn15Area);
   EXPECT_EQ(position.latitude, -1.0);
@@ -200,12 +208,13 @@ TEST(ParseGridRef, GivesTheSquareAndItsDigits) {
     const char* text;
     double easting, northing;
     int digits;
-    EastNorth centre;
+    EastNorth centre;  // of the whole square
+    EastNorth named;   // the default reading's point
   } cases[] = {
-      {"TG 51409 13177", 651409.0, 313177.0, 10, {651409.5, 313177.5}},
-      {"tq 302,796", 530200.0, 179600.0, 6, {530250.0, 179650.0}},
-      {"TG", 600000.0, 300000.0, 0, {650000.0, 350000.0}},
-      {"651409.5 313177.5", 651409.5, 313177.5, 10, {651409.5, 313177.5}},
+      {"TG 51409 13177", 651409.0, 313177.0, 10, {651409.5, 313177.5}, {651409.0, 313177.0}},
+      {"tq 302,796", 530200.0, 179600.0, 6, {530250.0, 179650.0}, {530250.0, 179650.0}},
+      {"TG", 600000.0, 300000.0, 0, {650000.0, 350000.0}, {650000.0, 350000.0}},
+      {"651409.5 313177.5", 651409.5, 313177.5, 10, {651409.5, 313177.5}, {651409.5, 313177.5}},
   };
   for (const auto& c : cases) {
     GridSquare square;
@@ -213,8 +222,15 @@ TEST(ParseGridRef, GivesTheSquareAndItsDigits) {
     EXPECT_EQ(square.easting, c.easting) << c.text;
     EXPECT_EQ(square.northing, c.northing) << c.text;
     EXPECT_EQ(square.Digits(), c.digits) << c.text;
-    EXPECT_EQ(Centre(square).easting, c.centre.easting) << c.text;
-    EXPECT_EQ(Centre(square).northing, c.centre.northing) << c.text;
+    const EastNorth centre = PointOf(square, SquarePoint::CentreAlways);
+    const EastNorth named = PointOf(square, SquarePoint::Centre);
+    const EastNorth corner = PointOf(square, SquarePoint::Corner);
+    EXPECT_EQ(centre.easting, c.centre.easting) << c.text;
+    EXPECT_EQ(centre.northing, c.centre.northing) << c.text;
+    EXPECT_EQ(named.easting, c.named.easting) << c.text;
+    EXPECT_EQ(named.northing, c.named.northing) << c.text;
+    EXPECT_EQ(corner.easting, c.easting) << c.text;
+    EXPECT_EQ(corner.northing, c.northing) << c.text;
   }
   GridSquare square;
   EXPECT_EQ(ParseGridRef("TG 51409 1317X", square).Message(),

@@ -136,7 +136,7 @@ class CInterface(unittest.TestCase):
     def test_texts_read_as_the_command_line_reads_them(self):
         references = ["TG 51409 13177", "tg 514 131", "TQ", "651409.903 313177.270", "TQ 3 7",
                       "ZZ 00000 00000", "SU 12345 6789", "TI 123 456"]
-        for text, answer in zip(references, cli_lines(["--corner", "to-latlong"], references)):
+        for text, answer in zip(references, cli_lines(["to-latlong"], references)):
             e, n, digits = ctypes.c_double(), ctypes.c_double(), ctypes.c_int()
             status = self.lib.gridmere_parse_grid_ref(text.encode(), ctypes.byref(e),
                                                       ctypes.byref(n), ctypes.byref(digits))

@@ -40,11 +40,14 @@ cmake -S "$source/examples" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$pref
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build "$work/cmake" >/dev/null
+cmake -S "$source/examples/c-only" -B "$work/c-only" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
+cmake --build "$work/c-only" >/dev/null
 CFLAGS="$flags" sh "$source/examples/build-with-pkg-config.sh" "$prefix" "$work/pkg-config"
 
 export LD_LIBRARY_PATH="$libdir"
 for dir in "$work/cmake" "$work/pkg-config"; do
-  expect "$dir to_grid" "TG 51473 13182" "$dir/to_grid" 52.658 1.717
+  expect "$dir to_grid" "TG 51474 13183" "$dir/to_grid" 52.658 1.717
   expect "$dir to_latlong" "52:39:28.716N 001:42:57.738E
 51:30:02.837N 000:07:29.579W" "$dir/to_latlong" "TG 51409 13177" TQ302796
 done
@@ -58,4 +61,13 @@ case "$flags" in
       'import gridmere; print(gridmere.grid_ref(*gridmere.to_grid(52.658, 1.717), digits=6))'
     ;;
 esac
-expect "static to_grid" "TG 51473 13182" "$work/cmake/to_grid_static" 52.658 1.717
+expect "static to_grid" "TG 51474 13183" "$work/cmake/to_grid_static" 52.658 1.717
+expect "C-only static to_grid" "TG 51474 13183" "$work/c-only/to_grid_c_static" 52.658 1.717
+# A C++17 program gets a clear refusal of the C++ API, and the C one compiles.
+if echo '#include <gridmere/gridmere.hpp>' | c++ -std=c++17 -fsyntax-only -I"$prefix/include" \
+    -x c++ - 2>"$work/cxx17.txt"; then
+  echo "gridmere.hpp compiled under C++17" >&2
+  exit 1
+fi
+grep -q "needs C++20" "$work/cxx17.txt"
+echo '#include <gridmere/gridmere.h>' | c++ -std=c++17 -fsyntax-only -I"$prefix/include" -x c++ -

@@ -72,27 +72,36 @@ def test_references_and_texts_are_the_command_lines(cli, positions):
         answers = cli_json(cli, ["--digits", str(digits), "to-grid"], lines)
         assert refs.tolist() == [a["gridRef"] for a in answers]
     assert gridmere.grid_ref(651409.9, 313177.3, digits=0) == "TG"
+    # Without digits, the rounded ten-figure reference the command line writes.
+    refs = gridmere.grid_ref(easting, northing)
+    assert refs.tolist() == [a["gridRef"] for a in cli_json(cli, ["to-grid"], lines)]
     refs, status = gridmere.grid_ref([651409.9, -1.0], [313177.3, 0.0], errors="status")
-    assert refs.tolist() == ["TG 51409 13177", ""]
-    assert gridmere.message(status[1]) == "Position outside OS grid range"
+    assert refs.tolist() == ["TG 51410 13177", ""]
+    assert status[1] == gridmere.Status.OUTSIDE_GRID
 
     texts = ["TG 51409 13177", "tq 302,796", "TQ", "651409.903 313177.270", "ZZ 0 0",
              "SU 12345 6789", "TI 123 456"]
-    e, n, digits, status = gridmere.parse_grid_ref(texts, errors="status")
-    for i, answer in enumerate(cli_json(cli, ["--corner", "to-latlong"], texts)):
-        if "error" in answer:
-            assert answer["error"].startswith(gridmere.message(status[i]))
-            assert np.isnan(e[i]) and digits[i] == 0
-        else:
-            assert (e[i], n[i]) == (answer["easting"], answer["northing"])
-    assert digits[:4].tolist() == [10, 6, 0, 10]
+    # Each reading as the command line's: its default (the centre), --corner, --centre.
+    for point, options in (("centre", []), ("corner", ["--corner"]),
+                           ("centre_always", ["--centre"])):
+        e, n, digits, status = gridmere.parse_grid_ref(texts, point=point, errors="status")
+        for i, answer in enumerate(cli_json(cli, [*options, "to-latlong"], texts)):
+            if "error" in answer:
+                assert answer["error"] == gridmere.explain(texts[i]).replace(
+                    "looks like a latitude and longitude",
+                    "looks like a latitude and longitude: use to-grid")
+                assert np.isnan(e[i]) and digits[i] == 0
+            else:
+                assert (e[i], n[i]) == (answer["easting"], answer["northing"])
+        assert digits[:4].tolist() == [10, 6, 0, 10]
 
     texts = ["52:39:28.716N 1:42:57.738E", "0.1246W 51.5007N", "51.5007, -0.1246", "95N 1E",
              "52.5Q 1E"]
     plat, plon, status = gridmere.parse_position(texts, errors="status")
     for i, answer in enumerate(cli_json(cli, ["to-grid"], texts)):
         if "error" in answer:
-            assert gridmere.message(status[i]) == answer["error"]
+            assert gridmere.explain(texts[i], "position") == answer["error"]
+            assert gridmere.Status(status[i]).name == answer["status"]
         else:
             assert (plat[i], plon[i]) == (answer["latitude"], answer["longitude"])
 

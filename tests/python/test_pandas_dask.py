@@ -13,16 +13,16 @@ import gridmere.pandas
 def frame():
     rng = np.random.default_rng(11)
     n = 20_000
-    frame = pd.DataFrame({"id": np.arange(n), "lat": rng.uniform(49.9, 60.9, n),
-                          "lon": rng.uniform(-7.5, 1.7, n)})
-    frame.loc[17, "lat"] = 95.0
-    frame.loc[18, "lon"] = -21.94
+    frame = pd.DataFrame({"id": np.arange(n), "latitude": rng.uniform(49.9, 60.9, n),
+                          "longitude": rng.uniform(-7.5, 1.7, n)})
+    frame.loc[17, "latitude"] = 95.0
+    frame.loc[18, "longitude"] = -21.94
     return frame
 
 
-def expected_grid(frame, transform="helmert", digits=10):
-    easting, northing, status = gridmere.to_grid(frame["lat"], frame["lon"], transform=transform,
-                                                 errors="status")
+def expected_grid(frame, transform="helmert", digits=None):
+    easting, northing, status = gridmere.to_grid(frame["latitude"], frame["longitude"],
+                                                 transform=transform, errors="status")
     refs = gridmere.grid_ref(easting, northing, digits=digits, errors="nan")
     return easting, northing, refs, [gridmere.message(s) if s else "" for s in status]
 
@@ -30,18 +30,24 @@ def expected_grid(frame, transform="helmert", digits=10):
 def test_pandas_adds_the_columns_in_row_order(frame):
     out = gridmere.pandas.to_grid(frame, digits=6, transform="ostn15")
     easting, northing, refs, errors = expected_grid(frame, "ostn15", 6)
-    assert list(out.columns) == ["id", "lat", "lon", "easting", "northing", "grid_ref", "error"]
+    assert list(out.columns) == ["id", "latitude", "longitude", "grid_ref", "easting", "northing",
+                                 "error"]
     assert out["id"].tolist() == frame["id"].tolist()
     np.testing.assert_array_equal(out["easting"], easting)
     assert out["grid_ref"].tolist() == refs.tolist()
-    assert out["error"].tolist() == errors
-    assert out.loc[17, "error"] == "Invalid latitude entered"
+    assert out["error"].tolist()[:17] == errors[:17]
+    # The whole message, as the command line's CSV error column gives it.
+    assert out.loc[17, "error"] == "Invalid latitude entered: 95"
+    assert out.loc[18, "error"] == "Position outside OSTN15 area"
     assert out.loc[18, "grid_ref"] == ""
     back = gridmere.pandas.to_latlong(out, transform="ostn15")
     lat, _ = gridmere.to_latlong(out["easting"], out["northing"], transform="ostn15",
                                  errors="nan")
-    np.testing.assert_array_equal(back["lat"], lat)
-    assert back.loc[17, "error"] == "Bad OS grid reference"
+    np.testing.assert_array_equal(back["latitude"], lat)
+    assert back.loc[17, "error"] == "Position outside OS grid range"
+    # Rounded by default, as the command line's CSV column is.
+    assert gridmere.pandas.to_grid(frame)["grid_ref"].tolist() == \
+        expected_grid(frame)[2].tolist()
 
 
 @pytest.fixture(scope="module")
@@ -59,7 +65,8 @@ def test_dask_dataframe_on_worker_processes_is_pandas_bit_for_bit(client, frame)
     import dask.dataframe as dd
     ddf = dd.from_pandas(frame, npartitions=6)
     lazy = gridmere.dask.to_grid(ddf, digits=8)
-    assert list(lazy.columns) == ["id", "lat", "lon", "easting", "northing", "grid_ref", "error"]
+    assert list(lazy.columns) == ["id", "latitude", "longitude", "grid_ref", "easting", "northing",
+                                 "error"]
     out = client.compute(lazy).result()
     pd.testing.assert_frame_equal(out, gridmere.pandas.to_grid(frame, digits=8))
     back = client.compute(gridmere.dask.to_latlong(dd.from_pandas(out, npartitions=3))).result()
@@ -68,11 +75,11 @@ def test_dask_dataframe_on_worker_processes_is_pandas_bit_for_bit(client, frame)
 
 def test_dask_array_chunks_on_worker_processes_are_numpy_bit_for_bit(client, frame):
     import dask.array as da
-    lat = da.from_array(frame["lat"].to_numpy(), chunks=3_000)
-    lon = da.from_array(frame["lon"].to_numpy(), chunks=3_000)
+    lat = da.from_array(frame["latitude"].to_numpy(), chunks=3_000)
+    lon = da.from_array(frame["longitude"].to_numpy(), chunks=3_000)
     easting, northing = gridmere.dask.to_grid_array(lat, lon, errors="nan")
     got = client.compute([easting, northing], sync=True)
-    want = gridmere.to_grid(frame["lat"], frame["lon"], errors="nan")
+    want = gridmere.to_grid(frame["latitude"], frame["longitude"], errors="nan")
     for a, b in zip(got, want):
         np.testing.assert_array_equal(a, b)
     lat2, _ = gridmere.dask.to_latlong_array(easting, northing, errors="nan")
