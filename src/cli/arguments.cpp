@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -44,15 +45,12 @@ std::string UnknownSubcommand(const CLI::App& app, const std::vector<std::string
     if (word == "--") {
       return {};
     }
-    if (word.rfind("--", 0) == 0) {
+    if (word.size() > 1 && word[0] == '-') {
       const CLI::Option* option = app.get_option_no_throw(word.substr(0, word.find('=')));
       if (option != nullptr && word.find('=') == std::string::npos &&
           option->get_items_expected_min() > 0) {
         ++i;  // its value
       }
-      continue;
-    }
-    if (word.rfind('-', 0) == 0) {
       continue;
     }
     for (const CLI::App* subcommand : app.get_subcommands({})) {
@@ -81,7 +79,7 @@ std::string SubcommandFooter(const CLI::App& app, bool toGrid) {
       "  1  a position was refused, or the input or output failed\n"
       "  2  a usage error\n"
       "\nExample:\n";
-  footer += toGrid ? "  gridmere-cli to-grid 52:39:27.253N 1:43:4.518E\n"
+  footer += toGrid ? "  gridmere-cli to-grid 52:39:28.716N 1:42:57.738E\n"
                      "  TG 51409 13177\n"
                    : "  gridmere-cli to-latlong --format dec TG 51409 13177\n"
                      "  52.6579766021N 1.7160384187E\n";
@@ -111,6 +109,69 @@ const char* CsvFault(const Invocation& invocation) {
   return nullptr;
 }
 
+// One choice of a named option: the words it takes and what each means.
+template <typename Value>
+struct Choice {
+  const char* word;
+  Value value;
+};
+
+// Sets value from text, one of choices' words; otherwise fault names the option and its
+// words: "--format takes dms, dm, dec or signed, not 'xyz'".
+template <typename Value, std::size_t N>
+void Choose(const CLI::Option* option, const std::string& text, const Choice<Value> (&choices)[N],
+            Value& value, std::string& fault, const char* listed = nullptr) {
+  if (option->count() == 0 || !fault.empty()) {
+    return;
+  }
+  std::string words;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (text == choices[i].word) {
+      value = choices[i].value;
+      return;
+    }
+    words += i == 0 ? "" : i + 1 == N ? " or " : ", ";
+    words += choices[i].word;
+  }
+  fault = option->get_name() + " takes " + (listed != nullptr ? listed : words) + ", not '" +
+          text + "'";
+}
+
+// Sets value from text, a whole number from low to high; otherwise a fault in the
+// manner of Choose.
+void ChooseNumber(const CLI::Option* option, const std::string& text, int low, int high,
+                  const char* what, int& value, std::string& fault) {
+  if (option->count() == 0 || !fault.empty()) {
+    return;
+  }
+  int number = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (error == std::errc() && stop == end && number >= low && number <= high) {
+    value = number;
+    return;
+  }
+  fault = option->get_name() + " takes " + what + ", not '" + text + "'";
+}
+
+// The usage error of a fault: one line, and where to read more.
+void UsageError(const std::string& fault, ArgumentsOutcome& outcome) {
+  outcome.error = "error: " + fault + "\nTry 'gridmere-cli --help'\n";
+  outcome.exitCode = kExitUsage;
+}
+
+// CLI11's error in our words: the option and what it takes.
+std::string ParseFault(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  if (what == "A subcommand is required") {
+    return "a subcommand is needed: to-grid or to-latlong";
+  }
+  if (what.rfind("The following argument was not expected: ", 0) == 0) {
+    return "unknown argument '" + what.substr(41) + "'";
+  }
+  return what;
+}
+
 }  // namespace
 
 ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
@@ -127,24 +188,27 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   DatumChoice datum = DatumChoice::Wgs84;
   Transform transform = Transform::Helmert;
   NotationChoice notation = NotationChoice::Dms;
-  app.add_option("--datum", datum,
-                 "Datum of the latitude and longitude read or written (default wgs84)")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, DatumChoice>{
-          {"wgs84", DatumChoice::Wgs84}, {"osgb36", DatumChoice::Osgb36}}))
-      ->option_text("wgs84|osgb36");
+  // Every value is read as text and checked below, so that each fault is told in the
+  // program's words.
+  std::string datumText;
+  std::string transformText;
+  std::string orderText;
+  std::string formatText;
+  std::string digitsText;
+  std::string decimalsText;
+  std::string jobsText;
+  CLI::Option* datumOption =
+      app.add_option("--datum", datumText,
+                     "Datum of the latitude and longitude read or written (default wgs84)")
+          ->option_text("wgs84|osgb36");
   CLI::Option* transformOption =
-      app.add_option("--transform", transform,
+      app.add_option("--transform", transformText,
                      "From WGS84 by the Helmert set, or from ETRS89 by OSTN15 (default helmert)")
-          ->transform(CLI::CheckedTransformer(std::map<std::string, Transform>{
-              {std::string(TransformName(Transform::Helmert)), Transform::Helmert},
-              {std::string(TransformName(Transform::Ostn15)), Transform::Ostn15}}))
           ->option_text("helmert|ostn15");
   CLI::Option* orderOption =
-      app.add_option("--order", settings.request.order,
+      app.add_option("--order", orderText,
                      "Which angle comes first in a pair without letters, read (to-grid) or "
                      "written (to-latlong): latlon or lonlat (default latlon)")
-          ->transform(CLI::CheckedTransformer(std::map<std::string, AxisOrder>{
-              {"latlon", AxisOrder::LatitudeFirst}, {"lonlat", AxisOrder::LongitudeFirst}}))
           ->option_text("latlon|lonlat");
   app.add_flag("--json", settings.style.json, "One JSON object a line");
   app.add_option("-i,--input", invocation.input,
@@ -153,31 +217,25 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   app.add_option("-o,--output", invocation.output,
                  "Write to FILE, put in place only when complete; - for standard output")
       ->option_text("FILE");
-  app.add_option("--jobs", invocation.jobs, "Threads converting a batch (default 1)")
-      ->check(CLI::Range(1U, 256U))
-      ->option_text("N");
+  CLI::Option* jobsOption =
+      app.add_option("--jobs", jobsText,
+                     "Threads converting a batch, 0 for every core the run may use (default 1)")
+          ->option_text("N");
 
   CLI::Option* digitsOption =
-      app.add_option("--digits", settings.request.digits,
+      app.add_option("--digits", digitsText,
                      "to-grid: a short reference of N digits in all, each half truncated to the "
                      "south-west corner of its square (2, 4, 6, 8 or 10)")
-          ->check(CLI::IsMember({2, 4, 6, 8, 10}))
           ->option_text("N");
   CLI::Option* formatOption =
-      app.add_option("--format", notation,
+      app.add_option("--format", formatText,
                      "to-latlong: notation written: dms, dm, dec, or signed (decimal degrees "
                      "with a sign and no letter) (default dms)")
-          ->transform(CLI::CheckedTransformer(
-              std::map<std::string, NotationChoice>{{"dms", NotationChoice::Dms},
-                                                    {"dm", NotationChoice::Dm},
-                                                    {"dec", NotationChoice::Dec},
-                                                    {"signed", NotationChoice::Signed}}))
           ->option_text("dms|dm|dec|signed");
   CLI::Option* decimalsOption =
-      app.add_option("--decimals", settings.style.decimals,
+      app.add_option("--decimals", decimalsText,
                      "to-latlong: decimals of the last part written, the seconds, minutes or "
                      "degrees (default 3, 7 or 10)")
-          ->check(CLI::Range(0, 15))
           ->option_text("N");
   bool centre = false;
   bool corner = false;
@@ -209,7 +267,6 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   CLI::Option* delimiterOption =
       app.add_option("--delimiter", delimiter,
                      "--csv: the character between fields: , ; | or tab (default ,)")
-          ->check(CLI::IsMember({",", ";", "|", "tab", "\t"}))
           ->option_text("CHAR");
   for (CLI::Option* column : {latColumn, lonColumn, refColumn, eastingColumn, northingColumn}) {
     column->option_text("COL");
@@ -223,7 +280,7 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   northingColumn->needs(eastingColumn);
 
   CLI::App* toGrid = app.add_subcommand(
-      "to-grid", "Latitude and longitude to a grid reference: LAT LON, e.g. 52:39:27.253N 1.7178E");
+      "to-grid", "Latitude and longitude to a grid reference: LAT LON, e.g. 52:39:28.716N 1.7160E");
   toGrid->add_option("position", invocation.words, "LAT LON");
   toGrid->fallthrough();
   CLI::App* toLatLong = app.add_subcommand(
@@ -250,15 +307,48 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   } catch (const CLI::ParseError& error) {
     const std::string unknown =
         toGrid->parsed() || toLatLong->parsed() ? std::string() : UnknownSubcommand(app, arguments);
-    outcome.error =
-        "error: " +
-        (unknown.empty() ? std::string(error.what())
-                         : "unknown subcommand '" + unknown + "' (to-grid or to-latlong)") +
-        "\n";
-    // The whole program's usage, also when the fault lies after a subcommand.
-    outcome.error +=
-        "\n" + app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
-    outcome.exitCode = kExitUsage;
+    UsageError(unknown.empty() ? ParseFault(error)
+                               : "unknown subcommand '" + unknown + "' (to-grid or to-latlong)",
+               outcome);
+    return outcome;
+  }
+
+  std::string fault;
+  Choose(datumOption, datumText,
+         {Choice<DatumChoice>{"wgs84", DatumChoice::Wgs84}, {"osgb36", DatumChoice::Osgb36}}, datum,
+         fault);
+  const std::string helmert(TransformName(Transform::Helmert));
+  const std::string ostn15(TransformName(Transform::Ostn15));
+  Choose(transformOption, transformText,
+         {Choice<Transform>{helmert.c_str(), Transform::Helmert}, {ostn15.c_str(), Transform::Ostn15}},
+         transform, fault);
+  Choose(orderOption, orderText,
+         {Choice<AxisOrder>{"latlon", AxisOrder::LatitudeFirst},
+          {"lonlat", AxisOrder::LongitudeFirst}},
+         settings.request.order, fault);
+  Choose(formatOption, formatText,
+         {Choice<NotationChoice>{"dms", NotationChoice::Dms},
+          {"dm", NotationChoice::Dm},
+          {"dec", NotationChoice::Dec},
+          {"signed", NotationChoice::Signed}},
+         notation, fault);
+  Choose(digitsOption, digitsText,
+         {Choice<int>{"2", 2}, {"4", 4}, {"6", 6}, {"8", 8}, {"10", 10}}, settings.request.digits,
+         fault);
+  ChooseNumber(decimalsOption, decimalsText, 0, 15, "a number of decimals from 0 to 15",
+               settings.style.decimals, fault);
+  int jobs = 1;
+  ChooseNumber(jobsOption, jobsText, 0, 256, "a number of threads from 0 (every core) to 256",
+               jobs, fault);
+  invocation.jobs = static_cast<unsigned>(jobs == 0 ? ThreadsAvailable() : jobs);
+  if (delimiter == "\t") {
+    delimiter = "tab";  // a real tab, as a shell passes $'\t'
+  }
+  Choose(delimiterOption, delimiter,
+         {Choice<std::string>{",", ","}, {";", ";"}, {"|", "|"}, {"tab", "\t"}}, delimiter, fault,
+         "one of , ; | or tab");
+  if (!fault.empty()) {
+    UsageError(fault, outcome);
     return outcome;
   }
 
@@ -272,10 +362,9 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
                           : notation == NotationChoice::Dms ? DisplayFormat::FormatDegMinSec
                                                             : DisplayFormat::FormatDecimal;
   settings.style.signedDegrees = notation == NotationChoice::Signed;
-  columns.delimiter = delimiter == "tab" || delimiter == "\t" ? '\t' : delimiter.front();
+  columns.delimiter = delimiter.front();
 
   // An option that would change nothing is a mistake about what the run does.
-  std::string fault;
   const auto idle = [&](const CLI::Option* option, const std::string& where) {
     if (fault.empty() && option->count() > 0) {
       fault = option->get_name() + " does nothing with " + where;
@@ -303,8 +392,7 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
     }
   }
   if (!fault.empty()) {
-    outcome.error = "error: " + fault + "\n";
-    outcome.exitCode = kExitUsage;
+    UsageError(fault, outcome);
     return outcome;
   }
   outcome.run = true;

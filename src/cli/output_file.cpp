@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,16 +28,71 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The hidden file being written, for the signal handler: removed when the run is ended
+// by Ctrl-C or SIGTERM. A fixed buffer, as a handler may not allocate.
+std::array<char, PATH_MAX + 1> gTemporary{};
+volatile std::sig_atomic_t gTemporarySet = 0;
+
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+  if (gTemporarySet != 0) {
+    unlink(gTemporary.data());
+  }
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void WatchTemporary(const std::string& path) {
+  if (path.size() >= gTemporary.size()) {
+    return;
+  }
+  std::memcpy(gTemporary.data(), path.c_str(), path.size() + 1);
+  gTemporarySet = 1;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    std::signal(signal, RemoveTemporaryAndEnd);
+  }
+}
+
+void ForgetTemporary() { gTemporarySet = 0; }
+
 }  // namespace
 
 OutputFile::~OutputFile() { Discard(); }
 
 bool OutputFile::Open(const std::string& path) {
   path_ = path;
+  struct stat target {};
+  struct stat link {};
+  const bool exists = stat(path.c_str(), &target) == 0;
+  const bool symlink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  if (exists && S_ISDIR(target.st_mode)) {
+    errno = EISDIR;
+    error_ = Reason("write", path);
+    return false;
+  }
+  // A device, a FIFO or a socket is written as it is, and so is a symbolic link that
+  // points at nothing yet: nothing can be put in place of them.
+  if ((exists && !S_ISREG(target.st_mode)) || (!exists && symlink)) {
+    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+      error_ = Reason("write", path);
+      return false;
+    }
+    direct_ = true;
+    return true;
+  }
+  // A link to a regular file: its target is replaced, and the link stays.
+  if (symlink) {
+    std::vector<char> resolved(PATH_MAX + 1);
+    if (realpath(path.c_str(), resolved.data()) == nullptr) {
+      error_ = Reason("write", path);
+      return false;
+    }
+    path_ = resolved.data();
+  }
   // A hidden name beside the file, so that the rename stays within one file system.
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t slash = path_.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string pattern = directory + "." + name + ".XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
@@ -43,10 +102,19 @@ bool OutputFile::Open(const std::string& path) {
     return false;
   }
   temporary_ = buffer.data();
+  WatchTemporary(temporary_);
   return true;
 }
 
 bool OutputFile::Keep() {
+  if (direct_) {
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    if (!closed) {
+      error_ = Reason("write", path_);
+    }
+    return closed;
+  }
   struct stat existing {};
   const mode_t mode = stat(path_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
                           ? static_cast<mode_t>(existing.st_mode & 07777)
@@ -59,6 +127,7 @@ bool OutputFile::Keep() {
     Discard();
     return false;
   }
+  ForgetTemporary();
   temporary_.clear();
   return true;
 }
@@ -70,6 +139,7 @@ void OutputFile::Discard() {
   }
   if (!temporary_.empty()) {
     unlink(temporary_.c_str());
+    ForgetTemporary();
     temporary_.clear();
   }
 }

@@ -1,5 +1,7 @@
 // The file --output names, written beside its place and renamed into it once complete,
-// so that a run that fails leaves any file already there as it was.
+// so that a run that fails leaves any file already there as it was; the hidden file is
+// removed when the run is interrupted (SIGINT, SIGTERM, SIGHUP). A device or a FIFO is
+// written as it is, a symbolic link's target is replaced, and a directory is refused.
 #pragma once
 
 #include <string>
@@ -14,8 +16,9 @@ class OutputFile {
   // A file neither kept nor discarded is discarded.
   ~OutputFile();
 
-  // Creates a new file in path's directory for the output. False, with the reason in
-  // error(), when it cannot.
+  // Creates a new file in the directory of path (or of the file a link at path names)
+  // for the output, or opens path itself when it is no regular file. False, with the
+  // reason in error(), when it cannot, and for a directory.
   bool Open(const std::string& path);
 
   int fd() const { return fd_; }
@@ -34,6 +37,7 @@ class OutputFile {
   std::string path_;
   std::string temporary_;
   int fd_ = -1;
+  bool direct_ = false;  // writing path itself: nothing to rename
   std::string error_;
 };
 

@@ -1,7 +1,9 @@
 // The page's whole view of the core: a small C interface that the WebAssembly module
-// exports, over the library's value API. Texts cross it as UTF-16, as JavaScript holds
-// them. Each result is a NUL-terminated UTF-16 text of lines separated by '\n', valid
-// until the next call of any of the conversions.
+// exports, over the library's public API alone. Texts cross it as UTF-8, the library's
+// own, written and read by the runtime's stringToUTF8 and UTF8ToString. Each result is
+// a NUL-terminated UTF-8 text of lines separated by '\n', valid until the next call of
+// any of the conversions. What a conversion means is the library's Request: the page's
+// choices resolve into one, as the command line's options do.
 //
 // A result is six lines: the reference, then the position in the notations
 // dd:mm:ss.ss, dd:mm.mm and dd.dd (gridmere-cli's to-latlong --format dms, dm, dec),
@@ -19,46 +21,46 @@ extern "C" {
 // (gridmere_load_ostn15).
 enum GridmereTransformation : std::int32_t { kGridmereHelmert = 0, kGridmereOstn15 = 1 };
 
-// The latitude box's text (latitudeLength UTF-16 units) read as one latitude and the
+// The latitude box's text (latitudeLength bytes) read as one latitude and the
 // longitude box's as one longitude, each on its own, converted to a reference of
 // figures 2, 4, 6, 8 or 10 (each half truncated, as gridmere-cli's --digits); any
 // other value of figures gives the rounded ten-figure reference of gridmere-cli's
 // default.
-const char16_t* gridmere_to_grid_text(std::int32_t transformation, std::int32_t figures,
-                                      const char16_t* latitude, std::int32_t latitudeLength,
-                                      const char16_t* longitude, std::int32_t longitudeLength);
+const char* gridmere_to_grid_text(std::int32_t transformation, std::int32_t figures,
+                                      const char* latitude, std::int32_t latitudeLength,
+                                      const char* longitude, std::int32_t longitudeLength);
 
-// As gridmere_to_grid_text for a whole position in one text (length UTF-16 units),
+// As gridmere_to_grid_text for a whole position in one text (length bytes),
 // in any notation gridmere-cli's to-grid reads: a link's.
-const char16_t* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,
-                                            const char16_t* text, std::int32_t length);
+const char* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,
+                                            const char* text, std::int32_t length);
 
 // As gridmere_to_grid_text for a position in signed degrees (the device's fix).
-const char16_t* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
+const char* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
                                  double longitude);
 
-// The reference text (length UTF-16 units) to the position of the point it names, as
+// The reference text (length bytes) to the position of the point it names, as
 // gridmere-cli's to-latlong: the centre of a square of 0 to 8 digits, the metre point
 // of a ten-figure reference; the reference line is the square's, at the length it was
 // typed ("TG 514 131", "TQ").
-const char16_t* gridmere_to_latlong_text(std::int32_t transformation, const char16_t* text,
+const char* gridmere_to_latlong_text(std::int32_t transformation, const char* text,
                                          std::int32_t length);
 
 // The square of figures digits (0 for the letters alone, or 2, 4, 6, 8 or 10) that
 // holds the grid point (metres) converted as gridmere_to_latlong_text converts its
 // reference: a point tapped on the map. Off the grid, the refusal.
-const char16_t* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
+const char* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
                                           double easting, double northing);
 
 // The reference of the square of figures digits that holds the grid point (metres), as
 // the result's first line writes it ("TG", "TG 5 1"); an empty text off the grid. Only
 // a text: the map's letters and the names of what it shows.
-const char16_t* gridmere_grid_ref_text(double easting, double northing, std::int32_t figures);
+const char* gridmere_grid_ref_text(double easting, double northing, std::int32_t figures);
 
 // The position in signed degrees (the device's fix) in every notation, for showing it
 // where it has no reference: the result's lines, the reference line empty and the
 // easting and northing 0.
-const char16_t* gridmere_position_text(double latitude, double longitude);
+const char* gridmere_position_text(double latitude, double longitude);
 
 // Hands the packed OSTN15 shifts (size bytes at data, copied) to the core. 1 when they
 // are a packed grid and OSTN15 converts from now on, else 0 (also when data was

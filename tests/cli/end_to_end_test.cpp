@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -500,28 +503,44 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
   EXPECT_EQ(again.status, kOk) << again.out;
 }
 
-TEST(CliEndToEnd, UsageErrorsPrintUsageAndExitTwo) {
-  const std::vector<std::string> misuses[] = {
-      {},
-      {"to-north", "TG"},
-      {"--datum", "ed50", "to-grid", "52N", "1E"},
-      {"to-latlong", "--format", "utm", "TG"},
-      {"--jobs", "0", "to-grid"},
-      {"--jobs", "many", "to-grid"},
-      {"to-grid", "--bogus", "52N", "1E"},
-      {"--transform", "proj", "to-grid", "52N", "1E"},
-      {"--format", "signed", "--decimals", "16", "to-latlong", "TQ"},
-      {"--order", "latlong", "to-grid", "52N", "1E"},
-      {"--delimiter", ";", "to-grid", "52N", "1E"},  // without --csv
+TEST(CliEndToEnd, UsageErrorsAreOneLineOfOurOwnAndExitTwo) {
+  const struct {
+    std::vector<std::string> args;
+    const char* fault;
+  } misuses[] = {
+      {{}, "a subcommand is needed: to-grid or to-latlong"},
+      {{"-i", "points.txt"}, "a subcommand is needed: to-grid or to-latlong"},
+      {{"to-north", "TG"}, "unknown subcommand 'to-north' (to-grid or to-latlong)"},
+      {{"--datum", "ed50", "to-grid", "52N", "1E"}, "--datum takes wgs84 or osgb36, not 'ed50'"},
+      {{"to-latlong", "--format", "utm", "TG"},
+       "--format takes dms, dm, dec or signed, not 'utm'"},
+      // The numbers behind the names are no names of their own.
+      {{"to-latlong", "--format", "3", "TG"}, "--format takes dms, dm, dec or signed, not '3'"},
+      {{"--jobs", "300", "to-grid"},
+       "--jobs takes a number of threads from 0 (every core) to 256, not '300'"},
+      {{"--jobs", "many", "to-grid"},
+       "--jobs takes a number of threads from 0 (every core) to 256, not 'many'"},
+      {{"to-grid", "--bogus", "52N", "1E"}, "unknown argument '--bogus'"},
+      {{"--transform", "proj", "to-grid", "52N", "1E"},
+       "--transform takes helmert or ostn15, not 'proj'"},
+      {{"--format", "signed", "--decimals", "16", "to-latlong", "TQ"},
+       "--decimals takes a number of decimals from 0 to 15, not '16'"},
+      {{"--order", "latlong", "to-grid", "52N", "1E"}, "--order takes latlon or lonlat, not 'latlong'"},
+      {{"--digits", "3", "to-grid", "52N", "1E"}, "--digits takes 2, 4, 6, 8 or 10, not '3'"},
+      {{"--csv", "--delimiter", ":", "--lat", "1", "--lon", "2", "to-grid"},
+       "--delimiter takes one of , ; | or tab, not ':'"},
+      {{"--delimiter", ";", "to-grid", "52N", "1E"}, "--delimiter requires --csv"},
   };
-  for (const std::vector<std::string>& args : misuses) {
-    const Outcome outcome = RunCli(args);
-    const std::string shown = ::testing::PrintToString(args);
+  for (const auto& c : misuses) {
+    const Outcome outcome = RunCli(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
     EXPECT_EQ(outcome.status, kUsage) << shown;
     EXPECT_EQ(outcome.out, "") << shown;
-    EXPECT_EQ(outcome.err.rfind("error: ", 0), 0u) << shown;
-    EXPECT_NE(outcome.err.find("Usage: gridmere-cli"), std::string::npos) << shown;
+    EXPECT_EQ(outcome.err, "error: " + std::string(c.fault) + "\nTry 'gridmere-cli --help'\n")
+        << shown;
   }
+  // --jobs 0 takes every core the run may use.
+  EXPECT_EQ(RunCli({"--jobs", "0", "to-grid"}, "52.658 1.717\n").out, "TG 51474 13183\n");
   const Outcome help = RunCli({"--help"});
   EXPECT_EQ(help.status, kOk);
   EXPECT_NE(help.out.find("to-latlong"), std::string::npos);
@@ -534,19 +553,19 @@ TEST(CliEndToEnd, UsageErrorsPrintUsageAndExitTwo) {
     std::vector<std::string> args;
     const char* err;
   } idle[] = {
-      {{"--digits", "6", "to-latlong", "TQ"}, "error: --digits does nothing with to-latlong\n"},
-      {{"--centre", "to-grid", "52N", "1E"}, "error: --centre does nothing with to-grid\n"},
-      {{"to-grid", "--corner", "52N", "1E"}, "error: --corner does nothing with to-grid\n"},
-      {{"--format", "dec", "to-grid", "52N", "1E"}, "error: --format does nothing with to-grid\n"},
+      {{"--digits", "6", "to-latlong", "TQ"}, "error: --digits does nothing with to-latlong\nTry 'gridmere-cli --help'\n"},
+      {{"--centre", "to-grid", "52N", "1E"}, "error: --centre does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
+      {{"to-grid", "--corner", "52N", "1E"}, "error: --corner does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
+      {{"--format", "dec", "to-grid", "52N", "1E"}, "error: --format does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
       {{"--decimals", "2", "to-grid", "52N", "1E"},
-       "error: --decimals does nothing with to-grid\n"},
+       "error: --decimals does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
       {{"--transform", "ostn15", "--datum", "osgb36", "to-grid", "52N", "1E"},
        "error: --transform does nothing with --datum osgb36, whose positions are not "
-       "transformed\n"},
+       "transformed\nTry 'gridmere-cli --help'\n"},
       {{"--csv", "--order", "lonlat", "--lat", "1", "--lon", "2", "to-grid"},
-       "error: --order does nothing with --csv to-grid, whose columns are named\n"},
+       "error: --order does nothing with --csv to-grid, whose columns are named\nTry 'gridmere-cli --help'\n"},
       {{"--input", "in.txt", "to-grid", "52N", "1E"},
-       "error: --input reads its positions from a file, not from the command line\n"},
+       "error: --input reads its positions from a file, not from the command line\nTry 'gridmere-cli --help'\n"},
       {{"to-grid", "points.txt"},
        "error: 'points.txt' is no position: to convert the lines of a file, use --input "
        "points.txt\n"},
@@ -692,6 +711,74 @@ TEST(CliEndToEnd, ReadsAndWritesNamedFiles) {
   EXPECT_EQ(outcome.status, kFailed);
   EXPECT_EQ(outcome.err, "error: cannot write " + (directory / "none/out.txt") +
                              ": No such file or directory\n");
+}
+
+// -o onto what is no regular file: a FIFO and a device are written through, a link's
+// target is replaced and the link kept, a directory is refused; an interrupted run leaves
+// no hidden file behind.
+TEST(CliEndToEnd, OutputOntoWhatIsNoRegularFile) {
+  const TempDirectory directory;
+  const std::string target = directory / "target.txt";
+  const std::string link = directory / "link.txt";
+  WriteFile(target, "old\n");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  Outcome outcome = RunCli({"to-latlong", "-o", link, "TG 51409 13177"});
+  EXPECT_EQ(outcome.status, kOk) << outcome.err;
+  EXPECT_EQ(ReadFile(target), "52:39:28.716N 001:42:57.738E\n");
+  struct stat status {};
+  ASSERT_EQ(lstat(link.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+  const std::string fifo = directory / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = ReadFile(fifo); });
+  outcome = RunCli({"to-latlong", "-o", fifo, "TG 51409 13177"});
+  reader.join();
+  EXPECT_EQ(outcome.status, kOk) << outcome.err;
+  EXPECT_EQ(read, "52:39:28.716N 001:42:57.738E\n");
+  ASSERT_EQ(lstat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(RunCli({"to-latlong", "-o", "/dev/null", "TG 51409 13177"}).status, kOk);
+  ASSERT_EQ(stat("/dev/null", &status), 0);
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+
+  outcome = RunCli({"to-latlong", "-o", directory / "", "TG 51409 13177"});
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_NE(outcome.err.find("Is a directory"), std::string::npos) << outcome.err;
+
+  // A batch waiting on its input, ended by SIGTERM.
+  const std::string input = directory / "input";
+  ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+  std::vector<std::string> all{GRIDMERE_CLI_PATH, "to-grid", "-i", input, "-o", target};
+  std::vector<char*> argv;
+  for (std::string& arg : all) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  const int writer = open(input.c_str(), O_WRONLY);  // the run has opened its input
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "52 1\n", 5), 5);
+  for (int tries = 0; tries < 200 && std::distance(std::filesystem::directory_iterator(
+                                                        directory / ""),
+                                                    std::filesystem::directory_iterator()) < 5;
+       ++tries) {
+    usleep(10000);  // until the hidden output file exists
+  }
+  kill(pid, SIGTERM);
+  int ended = 0;
+  waitpid(pid, &ended, 0);
+  close(writer);
+  EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == SIGTERM);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory / "")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fifo", "input", "link.txt", "target.txt"}));
+  EXPECT_EQ(ReadFile(target), "52:39:28.716N 001:42:57.738E\n");
 }
 
 TEST(CliEndToEnd, JobsKeepTheOrderOfALargeBatch) {

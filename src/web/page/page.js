@@ -84,29 +84,28 @@ function announceResult(text) {
   element('announcement').textContent = text;
 }
 
-// Texts cross into the module as UTF-16, through buffers of its memory kept between
-// calls, one for each text of a call.
+// Texts cross into the module as UTF-8, the library's own, through buffers of its
+// memory kept between calls, one for each text of a call.
 const buffers = [{ pointer: 0, capacity: 0 }, { pointer: 0, capacity: 0 }];
 
-// Copies text into buffer number slot of the module's memory; returns its address.
+// Copies text into buffer number slot of the module's memory; returns its address and
+// its length in bytes, the two arguments a text takes.
 function put(slot, text) {
   const buffer = buffers[slot];
-  if (text.length + 1 > buffer.capacity) {
+  const bytes = core.lengthBytesUTF8(text);
+  if (bytes + 1 > buffer.capacity) {
     core._free(buffer.pointer);
-    buffer.capacity = Math.max(256, text.length + 1);
-    buffer.pointer = core._malloc(2 * buffer.capacity);
+    buffer.capacity = Math.max(256, bytes + 1);
+    buffer.pointer = core._malloc(buffer.capacity);
   }
-  const units = buffer.pointer >> 1;
-  for (let i = 0; i < text.length; ++i) {
-    core.HEAPU16[units + i] = text.charCodeAt(i);
-  }
-  return buffer.pointer;
+  core.stringToUTF8(text, buffer.pointer, buffer.capacity);
+  return [buffer.pointer, bytes];
 }
 
 // The core's result (see bindings.h) as {gridRef, dms, dm, dec}, or {error} with the
 // program's message.
 function result(pointer) {
-  const lines = core.UTF16ToString(pointer).split('\n');
+  const lines = core.UTF8ToString(pointer).split('\n');
   if (lines.length === 1) {
     return { error: lines[0] };
   }
@@ -121,9 +120,8 @@ function transformation() {
 // The latitude and longitude texts, each read as one angle of its own axis, with
 // transformation code (kTransformations).
 export function toGridText(code, latitude, longitude, figures) {
-  return result(core._gridmere_to_grid_text(code, figures,
-                                            put(0, latitude), latitude.length,
-                                            put(1, longitude), longitude.length));
+  return result(core._gridmere_to_grid_text(code, figures, ...put(0, latitude),
+                                            ...put(1, longitude)));
 }
 
 // A position in signed degrees (the device's fix).
@@ -138,13 +136,11 @@ function positionOf(latitude, longitude) {
 
 // A whole position in one text (a link's).
 function toGridWholeText(text, figures) {
-  return result(core._gridmere_to_grid_whole_text(transformation(), figures, put(0, text),
-                                                  text.length));
+  return result(core._gridmere_to_grid_whole_text(transformation(), figures, ...put(0, text)));
 }
 
 export function toLatLongText(code, reference) {
-  return result(core._gridmere_to_latlong_text(code, put(0, reference),
-                                               reference.length));
+  return result(core._gridmere_to_latlong_text(code, ...put(0, reference)));
 }
 
 // 6, 8 or 10 figures: the one chosen, else as fine as the position's accuracy allows
@@ -411,7 +407,7 @@ function convertPoint(easting, northing, digits) {
 
 // The reference of the square of digits that holds a grid point, null off the grid.
 function squareName(easting, northing, digits) {
-  return core.UTF16ToString(core._gridmere_grid_ref_text(easting, northing, digits)) || null;
+  return core.UTF8ToString(core._gridmere_grid_ref_text(easting, northing, digits)) || null;
 }
 
 // The device's position as a grid reference, from its numbers.
