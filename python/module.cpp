@@ -95,8 +95,7 @@ py::tuple ParseGridRefs(const py::list& texts, int point, int threads) {
   {
     const py::gil_scoped_release released;
     gridmere_parse_grid_ref_n(n, views.data(), point, threads, easting.mutable_data(),
-                              northing.mutable_data(), digits.mutable_data(),
-                              codes.mutable_data());
+                              northing.mutable_data(), digits.mutable_data(), codes.mutable_data());
   }
   return py::make_tuple(easting, northing, digits, codes);
 }

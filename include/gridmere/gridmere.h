@@ -29,8 +29,8 @@ enum { GRIDMERE_CENTRE = 0, GRIDMERE_CORNER = 1, GRIDMERE_CENTRE_ALWAYS = 2 };
  * to the metre (the default everywhere), else 0 or 2..10, truncated. */
 #define GRIDMERE_ROUNDED (-1)
 
-enum { GRIDMERE_LATITUDE = 0, GRIDMERE_LONGITUDE = 1 };                 /* axis */
-enum { GRIDMERE_LATLON = 0, GRIDMERE_LONLAT = 1 };                      /* order */
+enum { GRIDMERE_LATITUDE = 0, GRIDMERE_LONGITUDE = 1 };                            /* axis */
+enum { GRIDMERE_LATLON = 0, GRIDMERE_LONLAT = 1 };                                 /* order */
 enum { GRIDMERE_DMS = 0, GRIDMERE_DM = 1, GRIDMERE_DEC = 2, GRIDMERE_SIGNED = 3 }; /* format */
 
 /* kind of a text for gridmere_explain */
@@ -75,8 +75,8 @@ GRIDMERE_API int gridmere_to_latlong(double easting, double northing, int transf
 /* As gridmere_to_grid, with the grid's meridian convergence (degrees, grid north's
  * bearing clockwise from true north) and point scale factor at the position. */
 GRIDMERE_API int gridmere_to_grid_factors(double latitude, double longitude, int transform,
-                                          double* easting, double* northing,
-                                          double* convergence, double* scale);
+                                          double* easting, double* northing, double* convergence,
+                                          double* scale);
 
 /* n points; a status for each (a failed point's outputs are NaN); threads 0 = the cores
  * the process may use; returns how many failed (all n for a null pointer or an unknown
@@ -95,14 +95,13 @@ GRIDMERE_API size_t gridmere_to_grid_strided(size_t n, const double* latitude,
                                              size_t latitude_stride, const double* longitude,
                                              size_t longitude_stride, int transform, int threads,
                                              double* easting, size_t easting_stride,
-                                             double* northing, size_t northing_stride,
-                                             int* status);
+                                             double* northing, size_t northing_stride, int* status);
 GRIDMERE_API size_t gridmere_to_latlong_strided(size_t n, const double* easting,
                                                 size_t easting_stride, const double* northing,
-                                                size_t northing_stride, int transform,
-                                                int threads, double* latitude,
-                                                size_t latitude_stride, double* longitude,
-                                                size_t longitude_stride, int* status);
+                                                size_t northing_stride, int transform, int threads,
+                                                double* latitude, size_t latitude_stride,
+                                                double* longitude, size_t longitude_stride,
+                                                int* status);
 
 /* The reference of the square of digits (0 for the letters alone, or 2..10 in all)
  * holding the point, truncated to its south-west corner as --digits writes it; or, for
@@ -113,8 +112,7 @@ GRIDMERE_API int gridmere_grid_ref(double easting, double northing, int digits, 
 
 /* The ten-figure reference rounded half up to the metre: what every face writes when no
  * number of digits is asked for (gridmere_grid_ref with GRIDMERE_ROUNDED). */
-GRIDMERE_API int gridmere_grid_ref_rounded(double easting, double northing, char* out,
-                                           size_t size);
+GRIDMERE_API int gridmere_grid_ref_rounded(double easting, double northing, char* out, size_t size);
 
 /* Any reference the command line reads, at the point that point picks (GRIDMERE_CENTRE,
  * GRIDMERE_CORNER, GRIDMERE_CENTRE_ALWAYS), and its digits in all (0 for letters alone, 6
@@ -145,8 +143,8 @@ GRIDMERE_API int gridmere_parse_angle(const char* text, int axis, double* angle)
 /* angle (degrees) of axis in format (GRIDMERE_DMS "52:39:28.716N", GRIDMERE_DM,
  * GRIDMERE_DEC, GRIDMERE_SIGNED "-0.1246000000"), the last part with decimals (0..17;
  * -1 for the notation's own), NUL-terminated in out. */
-GRIDMERE_API int gridmere_format_angle(double angle, int axis, int format, int decimals,
-                                       char* out, size_t size);
+GRIDMERE_API int gridmere_format_angle(double angle, int axis, int format, int decimals, char* out,
+                                       size_t size);
 
 /* n texts read in a batch, as the single readers read them, on threads; a failed text's
  * numbers are NaN (and 0 digits); returns how many failed. */

@@ -133,8 +133,8 @@ void Choose(const CLI::Option* option, const std::string& text, const Choice<Val
     words += i == 0 ? "" : i + 1 == N ? " or " : ", ";
     words += choices[i].word;
   }
-  fault = option->get_name() + " takes " + (listed != nullptr ? listed : words) + ", not '" +
-          text + "'";
+  fault = option->get_name() + " takes " + (listed != nullptr ? listed : words) + ", not '" + text +
+          "'";
 }
 
 // Sets value from text, a whole number from low to high; otherwise a fault in the
@@ -162,7 +162,7 @@ void UsageError(const std::string& fault, ArgumentsOutcome& outcome) {
 
 // CLI11's error in our words: the option and what it takes.
 std::string ParseFault(const CLI::ParseError& error) {
-  const std::string what = error.what();
+  std::string what = error.what();
   if (what == "A subcommand is required") {
     return "a subcommand is needed: to-grid or to-latlong";
   }
@@ -319,9 +319,10 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
          fault);
   const std::string helmert(TransformName(Transform::Helmert));
   const std::string ostn15(TransformName(Transform::Ostn15));
-  Choose(transformOption, transformText,
-         {Choice<Transform>{helmert.c_str(), Transform::Helmert}, {ostn15.c_str(), Transform::Ostn15}},
-         transform, fault);
+  Choose(
+      transformOption, transformText,
+      {Choice<Transform>{helmert.c_str(), Transform::Helmert}, {ostn15.c_str(), Transform::Ostn15}},
+      transform, fault);
   Choose(orderOption, orderText,
          {Choice<AxisOrder>{"latlon", AxisOrder::LatitudeFirst},
           {"lonlat", AxisOrder::LongitudeFirst}},
@@ -332,14 +333,13 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
           {"dec", NotationChoice::Dec},
           {"signed", NotationChoice::Signed}},
          notation, fault);
-  Choose(digitsOption, digitsText,
-         {Choice<int>{"2", 2}, {"4", 4}, {"6", 6}, {"8", 8}, {"10", 10}}, settings.request.digits,
-         fault);
+  Choose(digitsOption, digitsText, {Choice<int>{"2", 2}, {"4", 4}, {"6", 6}, {"8", 8}, {"10", 10}},
+         settings.request.digits, fault);
   ChooseNumber(decimalsOption, decimalsText, 0, 15, "a number of decimals from 0 to 15",
                settings.style.decimals, fault);
   int jobs = 1;
-  ChooseNumber(jobsOption, jobsText, 0, 256, "a number of threads from 0 (every core) to 256",
-               jobs, fault);
+  ChooseNumber(jobsOption, jobsText, 0, 256, "a number of threads from 0 (every core) to 256", jobs,
+               fault);
   invocation.jobs = static_cast<unsigned>(jobs == 0 ? ThreadsAvailable() : jobs);
   if (delimiter == "\t") {
     delimiter = "tab";  // a real tab, as a shell passes $'\t'

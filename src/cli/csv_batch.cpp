@@ -444,7 +444,12 @@ class CsvWorker {
       AppendCsvField(message, config_.delimiter, out);
       return false;
     };
-    if (record.fault != RowFault::None || record.fieldCount != config_.width) {
+    // A row short of trailing fields only (a spreadsheet drops empty ones at the end)
+    // holds its columns where the header says, as long as it reaches the ones read.
+    const std::size_t reach =
+        std::max(config_.first, config_.second == kNoColumn ? 0 : config_.second) + 1;
+    const bool padded = record.fieldCount < config_.width && record.fieldCount >= reach;
+    if (record.fault != RowFault::None || (record.fieldCount != config_.width && !padded)) {
       return refuse(RowFaultText(record, config_.width));
     }
     // Each column is read as one value of its own: nothing joins two to read them.
@@ -459,7 +464,8 @@ class CsvWorker {
     if (toGrid) {
       out += result.reference;
     } else {
-      AppendStyledPosition(result.position, settings.request.order, settings.style, config_.delimiter, out);
+      AppendStyledPosition(result.position, settings.request.order, settings.style,
+                           config_.delimiter, out);
     }
     out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.easting, out);

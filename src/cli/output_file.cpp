@@ -35,10 +35,10 @@ volatile std::sig_atomic_t gTemporarySet = 0;
 
 extern "C" void RemoveTemporaryAndEnd(int signal) {
   if (gTemporarySet != 0) {
-    unlink(gTemporary.data());
+    static_cast<void>(unlink(gTemporary.data()));
   }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
+  static_cast<void>(std::signal(signal, SIG_DFL));
+  static_cast<void>(std::raise(signal));
 }
 
 void WatchTemporary(const std::string& path) {
@@ -48,7 +48,7 @@ void WatchTemporary(const std::string& path) {
   std::memcpy(gTemporary.data(), path.c_str(), path.size() + 1);
   gTemporarySet = 1;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    std::signal(signal, RemoveTemporaryAndEnd);
+    static_cast<void>(std::signal(signal, RemoveTemporaryAndEnd));
   }
 }
 

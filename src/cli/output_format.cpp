@@ -82,7 +82,8 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   AppendJsonString(result.centre ? "centre" : "corner", out);
   AppendMemberName("text", false, out);
   out.push_back('"');
-  AppendStyledPosition(result.position, settings.request.order, style, ' ', out);  // no escapes needed
+  AppendStyledPosition(result.position, settings.request.order, style, ' ',
+                       out);  // no escapes needed
   out.push_back('"');
   AppendTransformAndClose(settings.request.transform, out);
 }

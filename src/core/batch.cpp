@@ -38,8 +38,8 @@ StatusValue StatusAs(Status status) {
 }
 
 unsigned ThreadsFor(int threads, std::size_t points) {
-  unsigned wanted = threads > 0 ? static_cast<unsigned>(threads)
-                                : static_cast<unsigned>(ThreadsAvailable());
+  unsigned wanted =
+      threads > 0 ? static_cast<unsigned>(threads) : static_cast<unsigned>(ThreadsAvailable());
   wanted = std::clamp(wanted, 1U, kMaxThreads);
   const std::size_t useful = std::max<std::size_t>(1, points / kMinPointsPerThread);
   return static_cast<unsigned>(std::min<std::size_t>(wanted, useful));
@@ -128,8 +128,8 @@ std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles
 
 template <typename StatusValue>
 std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, SquarePoint point,
-                              double* easting, double* northing, int* digits,
-                              StatusValue* status, int threads) {
+                              double* easting, double* northing, int* digits, StatusValue* status,
+                              int threads) {
   const auto read = [&](std::size_t begin, std::size_t end) {
     std::size_t failed = 0;
     for (std::size_t i = begin; i < end; ++i) {
@@ -167,9 +167,8 @@ std::size_t ParsePositionBatch(std::span<const std::string_view> texts, AxisOrde
 }
 
 template <typename StatusValue>
-std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing,
-                         int digits, char* out, std::size_t width, StatusValue* status,
-                         int threads) {
+std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, int digits,
+                         char* out, std::size_t width, StatusValue* status, int threads) {
   const auto write = [&](std::size_t begin, std::size_t end) {
     std::size_t failed = 0;
     std::string text;
@@ -181,8 +180,9 @@ std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles n
       }
       char* field = out + i * width;
       const std::size_t used = error.ok() ? text.size() : 0;
-      std::memcpy(field, text.data(), used);
-      std::memset(field + used, 0, width - used);
+      // A fixed-width field: NUL-padded, not NUL-terminated when the text fills it.
+      std::copy_n(text.data(), used, field);
+      std::fill_n(field + used, width - used, '\0');
       status[i] = StatusAs<StatusValue>(error.status);
       failed += error.ok() ? 0U : 1U;
     }
@@ -191,7 +191,22 @@ std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles n
   return RunInParallel(n, threads, write);
 }
 
-GRIDMERE_BATCH_TEMPLATES(, Status)
-GRIDMERE_BATCH_TEMPLATES(, int)
+template std::size_t ConvertBatch<Status>(BatchDirection, std::size_t, StridedDoubles,
+                                          StridedDoubles, Transform, StridedOutput, StridedOutput,
+                                          Status*, int);
+template std::size_t ParseGridRefBatch<Status>(std::span<const std::string_view>, SquarePoint,
+                                               double*, double*, int*, Status*, int);
+template std::size_t ParsePositionBatch<Status>(std::span<const std::string_view>, AxisOrder,
+                                                double*, double*, Status*, int);
+template std::size_t GridRefBatch<Status>(std::size_t, StridedDoubles, StridedDoubles, int, char*,
+                                          std::size_t, Status*, int);
+template std::size_t ConvertBatch<int>(BatchDirection, std::size_t, StridedDoubles, StridedDoubles,
+                                       Transform, StridedOutput, StridedOutput, int*, int);
+template std::size_t ParseGridRefBatch<int>(std::span<const std::string_view>, SquarePoint, double*,
+                                            double*, int*, int*, int);
+template std::size_t ParsePositionBatch<int>(std::span<const std::string_view>, AxisOrder, double*,
+                                             double*, int*, int);
+template std::size_t GridRefBatch<int>(std::size_t, StridedDoubles, StridedDoubles, int, char*,
+                                       std::size_t, int*, int);
 
 }  // namespace gridmere

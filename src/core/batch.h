@@ -57,8 +57,8 @@ std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles
 // (easting[i], northing[i]) and its digits in all; NaN, NaN and 0 where it fails.
 template <typename StatusValue>
 std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, SquarePoint point,
-                              double* easting, double* northing, int* digits,
-                              StatusValue* status, int threads);
+                              double* easting, double* northing, int* digits, StatusValue* status,
+                              int threads);
 
 // Each text read as ParsePosition reads it with order; NaN, NaN where it fails.
 template <typename StatusValue>
@@ -70,25 +70,28 @@ std::size_t ParsePositionBatch(std::span<const std::string_view> texts, AxisOrde
 // width bytes at out + i * width, NUL-padded (NoRoom when it does not fit, with the
 // other failures an empty field).
 template <typename StatusValue>
-std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing,
-                         int digits, char* out, std::size_t width, StatusValue* status,
-                         int threads);
-
-#define GRIDMERE_BATCH_TEMPLATES(prefix, StatusValue)                                                   \
-  prefix template std::size_t ConvertBatch<StatusValue>(BatchDirection, std::size_t, StridedDoubles,   \
-                                                 StridedDoubles, Transform, StridedOutput,      \
-                                                 StridedOutput, StatusValue*, int);             \
-  prefix template std::size_t ParseGridRefBatch<StatusValue>(std::span<const std::string_view>,        \
-                                                      SquarePoint, double*, double*, int*,      \
-                                                      StatusValue*, int);                       \
-  prefix template std::size_t ParsePositionBatch<StatusValue>(std::span<const std::string_view>,       \
-                                                       AxisOrder, double*, double*,             \
-                                                       StatusValue*, int);                      \
-  prefix template std::size_t GridRefBatch<StatusValue>(std::size_t, StridedDoubles, StridedDoubles,   \
-                                                 int, char*, std::size_t, StatusValue*, int);
+std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, int digits,
+                         char* out, std::size_t width, StatusValue* status, int threads);
 
 // The instantiations, for a StatusValue of Status (the C++ interface) or int (C).
-GRIDMERE_BATCH_TEMPLATES(extern, Status)
-GRIDMERE_BATCH_TEMPLATES(extern, int)
+extern template std::size_t ConvertBatch<Status>(BatchDirection, std::size_t, StridedDoubles,
+                                                 StridedDoubles, Transform, StridedOutput,
+                                                 StridedOutput, Status*, int);
+extern template std::size_t ParseGridRefBatch<Status>(std::span<const std::string_view>,
+                                                      SquarePoint, double*, double*, int*, Status*,
+                                                      int);
+extern template std::size_t ParsePositionBatch<Status>(std::span<const std::string_view>, AxisOrder,
+                                                       double*, double*, Status*, int);
+extern template std::size_t GridRefBatch<Status>(std::size_t, StridedDoubles, StridedDoubles, int,
+                                                 char*, std::size_t, Status*, int);
+extern template std::size_t ConvertBatch<int>(BatchDirection, std::size_t, StridedDoubles,
+                                              StridedDoubles, Transform, StridedOutput,
+                                              StridedOutput, int*, int);
+extern template std::size_t ParseGridRefBatch<int>(std::span<const std::string_view>, SquarePoint,
+                                                   double*, double*, int*, int*, int);
+extern template std::size_t ParsePositionBatch<int>(std::span<const std::string_view>, AxisOrder,
+                                                    double*, double*, int*, int);
+extern template std::size_t GridRefBatch<int>(std::size_t, StridedDoubles, StridedDoubles, int,
+                                              char*, std::size_t, int*, int);
 
 }  // namespace gridmere

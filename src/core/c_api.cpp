@@ -72,8 +72,8 @@ int ConvertPoint(double first, double second, int transform, double* out1, doubl
 // The conversion of a batch; a null pointer fails every point.
 size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double* first,
                      size_t firstStride, const double* second, size_t secondStride, int transform,
-                     int threads, double* out1, size_t out1Stride, double* out2,
-                     size_t out2Stride, int* status) {
+                     int threads, double* out1, size_t out1Stride, double* out2, size_t out2Stride,
+                     int* status) {
   if (n == 0) {
     return 0;
   }
@@ -127,11 +127,10 @@ extern "C" {
 
 int gridmere_to_grid(double latitude, double longitude, int transform, double* easting,
                      double* northing) {
-  return ConvertPoint(latitude, longitude, transform, easting, northing,
-                      [](double lat, double lon, gridmere::Transform chosen,
-                         const gridmere::Ostn15Grid* grid, double& e, double& n) {
-                        return gridmere::ConvertToGrid(lat, lon, chosen, grid, e, n);
-                      });
+  return ConvertPoint(
+      latitude, longitude, transform, easting, northing,
+      [](double lat, double lon, gridmere::Transform chosen, const gridmere::Ostn15Grid* grid,
+         double& e, double& n) { return gridmere::ConvertToGrid(lat, lon, chosen, grid, e, n); });
 }
 
 int gridmere_to_grid_factors(double latitude, double longitude, int transform, double* easting,
@@ -305,8 +304,8 @@ int gridmere_format_angle(double angle, int axis, int format, int decimals, char
 
 size_t gridmere_parse_grid_ref_n(size_t n, const char* const* texts, int point, int threads,
                                  double* easting, double* northing, int* digits, int* status) {
-  const bool known = KnownPoint(point) && easting != nullptr && northing != nullptr &&
-                     digits != nullptr;
+  const bool known =
+      KnownPoint(point) && easting != nullptr && northing != nullptr && digits != nullptr;
   return ReadTexts(n, texts, known, status, [&](std::span<const std::string_view> views) {
     return gridmere::ParseGridRefBatch<int>(views, static_cast<gridmere::SquarePoint>(point),
                                             easting, northing, digits, status, threads);

@@ -170,16 +170,15 @@ std::size_t ToGrid(std::span<const double> latitude, std::span<const double> lon
 std::size_t ToLatLong(std::span<const double> easting, std::span<const double> northing,
                       Transform transform, std::span<double> latitude, std::span<double> longitude,
                       std::span<Status> status, int threads) {
-  return ConvertSpans(BatchDirection::ToLatLong, easting, northing, transform, latitude,
-                      longitude, status, threads);
+  return ConvertSpans(BatchDirection::ToLatLong, easting, northing, transform, latitude, longitude,
+                      status, threads);
 }
 
 std::size_t ParseGridRefs(std::span<const std::string_view> texts, SquarePoint point,
                           std::span<double> easting, std::span<double> northing,
                           std::span<int> digits, std::span<Status> status, int threads) {
   const std::size_t n = texts.size();
-  if (!SameLength(n, status, {easting.size(), northing.size(), digits.size()}, easting,
-                  northing)) {
+  if (!SameLength(n, status, {easting.size(), northing.size(), digits.size()}, easting, northing)) {
     return std::max(n, status.size());
   }
   return ParseGridRefBatch(texts, point, easting.data(), northing.data(), digits.data(),

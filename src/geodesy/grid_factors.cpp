@@ -25,8 +25,8 @@ KruegerSeries SeriesOf(double n) {
   const double n5 = std::pow(n, 5.0);
   const double n6 = std::pow(n, 6.0);
   KruegerSeries series{};
-  series.alpha[0] = n / 2 - 2 * n2 / 3 + 5 * n3 / 16 + 41 * n4 / 180 - 127 * n5 / 288 +
-                    7891 * n6 / 37800;
+  series.alpha[0] =
+      n / 2 - 2 * n2 / 3 + 5 * n3 / 16 + 41 * n4 / 180 - 127 * n5 / 288 + 7891 * n6 / 37800;
   series.alpha[1] =
       13 * n2 / 48 - 3 * n3 / 5 + 557 * n4 / 1440 + 281 * n5 / 630 - 1983433 * n6 / 1935360;
   series.alpha[2] = 61 * n3 / 240 - 103 * n4 / 140 + 15061 * n5 / 26880 + 167603 * n6 / 181440;

@@ -27,30 +27,30 @@ enum GridmereTransformation : std::int32_t { kGridmereHelmert = 0, kGridmereOstn
 // other value of figures gives the rounded ten-figure reference of gridmere-cli's
 // default.
 const char* gridmere_to_grid_text(std::int32_t transformation, std::int32_t figures,
-                                      const char* latitude, std::int32_t latitudeLength,
-                                      const char* longitude, std::int32_t longitudeLength);
+                                  const char* latitude, std::int32_t latitudeLength,
+                                  const char* longitude, std::int32_t longitudeLength);
 
 // As gridmere_to_grid_text for a whole position in one text (length bytes),
 // in any notation gridmere-cli's to-grid reads: a link's.
 const char* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,
-                                            const char* text, std::int32_t length);
+                                        const char* text, std::int32_t length);
 
 // As gridmere_to_grid_text for a position in signed degrees (the device's fix).
 const char* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
-                                 double longitude);
+                             double longitude);
 
 // The reference text (length bytes) to the position of the point it names, as
 // gridmere-cli's to-latlong: the centre of a square of 0 to 8 digits, the metre point
 // of a ten-figure reference; the reference line is the square's, at the length it was
 // typed ("TG 514 131", "TQ").
 const char* gridmere_to_latlong_text(std::int32_t transformation, const char* text,
-                                         std::int32_t length);
+                                     std::int32_t length);
 
 // The square of figures digits (0 for the letters alone, or 2, 4, 6, 8 or 10) that
 // holds the grid point (metres) converted as gridmere_to_latlong_text converts its
 // reference: a point tapped on the map. Off the grid, the refusal.
 const char* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
-                                          double easting, double northing);
+                                      double easting, double northing);
 
 // The reference of the square of figures digits that holds the grid point (metres), as
 // the result's first line writes it ("TG", "TG 5 1"); an empty text off the grid. Only

@@ -38,7 +38,9 @@ def check(body, delimiter, rng):
         padded = row_in[:width] + [""] * (width - len(row_in))
         assert row_out[:width] == padded, (text, row_in, row_out)
         assert row_out[width + 5:] == row_in[width:], (text, row_in, row_out)
-        if len(row_in) != width:
+        # A row short of trailing fields only, that reaches the ref column, is read padded.
+        read_padded = 2 <= len(row_in) < width
+        if len(row_in) != width and not read_padded:
             assert row_out[width:width + 4] == ["", "", "", ""], (text, row_out)
             ends_open = row_out[width + 4].startswith("the CSV input ends inside")
             assert ends_open or row_out[width + 4].startswith("row has "), (text, row_out)

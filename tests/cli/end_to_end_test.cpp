@@ -262,7 +262,8 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
       RunCli({"--json", "--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"});
   EXPECT_NE(none.out.find(", \"transform\": \"none\"}\n"), std::string::npos) << none.out;
   const Outcome refused = RunCli({"--json", "--transform", "ostn15", "to-grid", "61.5N", "1W"});
-  EXPECT_EQ(refused.out, "{\"error\": \"Position outside OSTN15 area\", \"status\": \"OUTSIDE_OSTN15_AREA\"}\n");
+  EXPECT_EQ(refused.out,
+            "{\"error\": \"Position outside OSTN15 area\", \"status\": \"OUTSIDE_OSTN15_AREA\"}\n");
 }
 
 TEST(CliEndToEnd, Ostn15BatchesGiveTheSameLinesOnEveryNumberOfJobs) {
@@ -286,8 +287,7 @@ TEST(CliEndToEnd, NegativeDecimalsAreNotTakenForOptions) {
   const Outcome outcome = RunCli({"to-grid", "51.5007", "-0.1246", "--json"});
   EXPECT_EQ(outcome.status, kOk) << outcome.err;
   EXPECT_EQ(outcome.out.rfind("{\"gridRef\": \"TQ 30270 79641\", ", 0), 0u) << outcome.out;
-  EXPECT_NE(outcome.out.find("\"longitude\": -0.1246, \"convergence\": "),
-            std::string::npos)
+  EXPECT_NE(outcome.out.find("\"longitude\": -0.1246, \"convergence\": "), std::string::npos)
       << outcome.out;
 }
 
@@ -512,8 +512,7 @@ TEST(CliEndToEnd, UsageErrorsAreOneLineOfOurOwnAndExitTwo) {
       {{"-i", "points.txt"}, "a subcommand is needed: to-grid or to-latlong"},
       {{"to-north", "TG"}, "unknown subcommand 'to-north' (to-grid or to-latlong)"},
       {{"--datum", "ed50", "to-grid", "52N", "1E"}, "--datum takes wgs84 or osgb36, not 'ed50'"},
-      {{"to-latlong", "--format", "utm", "TG"},
-       "--format takes dms, dm, dec or signed, not 'utm'"},
+      {{"to-latlong", "--format", "utm", "TG"}, "--format takes dms, dm, dec or signed, not 'utm'"},
       // The numbers behind the names are no names of their own.
       {{"to-latlong", "--format", "3", "TG"}, "--format takes dms, dm, dec or signed, not '3'"},
       {{"--jobs", "300", "to-grid"},
@@ -525,7 +524,8 @@ TEST(CliEndToEnd, UsageErrorsAreOneLineOfOurOwnAndExitTwo) {
        "--transform takes helmert or ostn15, not 'proj'"},
       {{"--format", "signed", "--decimals", "16", "to-latlong", "TQ"},
        "--decimals takes a number of decimals from 0 to 15, not '16'"},
-      {{"--order", "latlong", "to-grid", "52N", "1E"}, "--order takes latlon or lonlat, not 'latlong'"},
+      {{"--order", "latlong", "to-grid", "52N", "1E"},
+       "--order takes latlon or lonlat, not 'latlong'"},
       {{"--digits", "3", "to-grid", "52N", "1E"}, "--digits takes 2, 4, 6, 8 or 10, not '3'"},
       {{"--csv", "--delimiter", ":", "--lat", "1", "--lon", "2", "to-grid"},
        "--delimiter takes one of , ; | or tab, not ':'"},
@@ -553,19 +553,25 @@ TEST(CliEndToEnd, UsageErrorsAreOneLineOfOurOwnAndExitTwo) {
     std::vector<std::string> args;
     const char* err;
   } idle[] = {
-      {{"--digits", "6", "to-latlong", "TQ"}, "error: --digits does nothing with to-latlong\nTry 'gridmere-cli --help'\n"},
-      {{"--centre", "to-grid", "52N", "1E"}, "error: --centre does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
-      {{"to-grid", "--corner", "52N", "1E"}, "error: --corner does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
-      {{"--format", "dec", "to-grid", "52N", "1E"}, "error: --format does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
+      {{"--digits", "6", "to-latlong", "TQ"},
+       "error: --digits does nothing with to-latlong\nTry 'gridmere-cli --help'\n"},
+      {{"--centre", "to-grid", "52N", "1E"},
+       "error: --centre does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
+      {{"to-grid", "--corner", "52N", "1E"},
+       "error: --corner does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
+      {{"--format", "dec", "to-grid", "52N", "1E"},
+       "error: --format does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
       {{"--decimals", "2", "to-grid", "52N", "1E"},
        "error: --decimals does nothing with to-grid\nTry 'gridmere-cli --help'\n"},
       {{"--transform", "ostn15", "--datum", "osgb36", "to-grid", "52N", "1E"},
        "error: --transform does nothing with --datum osgb36, whose positions are not "
        "transformed\nTry 'gridmere-cli --help'\n"},
       {{"--csv", "--order", "lonlat", "--lat", "1", "--lon", "2", "to-grid"},
-       "error: --order does nothing with --csv to-grid, whose columns are named\nTry 'gridmere-cli --help'\n"},
+       "error: --order does nothing with --csv to-grid, whose columns are named\nTry 'gridmere-cli "
+       "--help'\n"},
       {{"--input", "in.txt", "to-grid", "52N", "1E"},
-       "error: --input reads its positions from a file, not from the command line\nTry 'gridmere-cli --help'\n"},
+       "error: --input reads its positions from a file, not from the command line\nTry "
+       "'gridmere-cli --help'\n"},
       {{"to-grid", "points.txt"},
        "error: 'points.txt' is no position: to convert the lines of a file, use --input "
        "points.txt\n"},
@@ -628,7 +634,8 @@ TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
             "\"text\": \"52.6579766021N 1.7160384187E\", \"transform\": \"helmert\"}\n"
             "{\"error\": \"Invalid OS grid letters\", \"status\": \"INVALID_GRID_LETTERS\"}\n"
             "{}\n"  // a blank line: still one JSON value a line
-            "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\", \"status\": \"BAD_GRID_REFERENCE\"}\n");
+            "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\", "
+            "\"status\": \"BAD_GRID_REFERENCE\"}\n");
 
   const Outcome good =
       RunCli({"--jobs", "3", "--corner", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");
@@ -752,6 +759,7 @@ TEST(CliEndToEnd, OutputOntoWhatIsNoRegularFile) {
   ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
   std::vector<std::string> all{GRIDMERE_CLI_PATH, "to-grid", "-i", input, "-o", target};
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& arg : all) {
     argv.push_back(arg.data());
   }
@@ -761,9 +769,9 @@ TEST(CliEndToEnd, OutputOntoWhatIsNoRegularFile) {
   const int writer = open(input.c_str(), O_WRONLY);  // the run has opened its input
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "52 1\n", 5), 5);
-  for (int tries = 0; tries < 200 && std::distance(std::filesystem::directory_iterator(
-                                                        directory / ""),
-                                                    std::filesystem::directory_iterator()) < 5;
+  for (int tries = 0;
+       tries < 200 && std::distance(std::filesystem::directory_iterator(directory / ""),
+                                    std::filesystem::directory_iterator()) < 5;
        ++tries) {
     usleep(10000);  // until the hidden output file exists
   }
