@@ -27,13 +27,22 @@ Mark MarkOf(char16_t c) {
   switch (c) {
     case u'\u00B0':  // degree sign
     case u'\u00BA':  // masculine ordinal, often typed for it
+    case u'\u2070':  // superscript zero
+    case u'\u2218':  // ring operator
+    case u'd':       // as programs write it without the sign: 51d30'02.52"N
+    case u'D':
       return kDegreeMark;
     case u'\'':
     case u'\u2032':  // prime
     case u'\u2019':  // right single quotation mark, as word processors turn "'"
+    case u'\u2018':  // left single quotation mark
+    case u'\u02B9':  // modifier letter prime
+    case u'\u00B4':  // acute accent
       return kMinuteMark;
     case u'"':
     case u'\u2033':  // double prime
+    case u'\u201C':  // left double quotation mark
+    case u'\u02BA':  // modifier letter double prime
       return kSecondMark;
     default:
       return kNoMark;
@@ -315,10 +324,11 @@ void FillAngle(const AngleWords* angle, Axis axis, AngleParts& out) {
     // its axis, so that the fault reported is the angle's, not the direction's.
     hemisphere = PositiveHemisphere(axis);
   }
-  // Degrees with minutes need a letter; a sign goes only with a decimal, never with a
-  // letter.
+  // Degrees with minutes need a letter, or a sign before them in one word
+  // ("-51:30:02", as programs write them); a sign never goes with a letter.
+  const bool signedParts = notation.hasSign && angle->bodyCount == 1;
   if (!read || angle->badLetters || angle->extraText || (notation.hasSign && lettered) ||
-      (notation.count > 1 && (!lettered || notation.hasSign))) {
+      (notation.count > 1 && !lettered && !signedParts)) {
     return;
   }
   const auto& parts = notation.parts;
@@ -532,8 +542,47 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
   return true;
 }
 
+namespace {
+
+// The coordinates of a WKT point, "POINT(-0.1246 51.5007)" (any case, blanks around its
+// parts allowed), which are longitude first; false for any other text.
+bool WktPointCoordinates(std::u16string_view text, std::u16string_view& inside) {
+  const auto trim = [](std::u16string_view view) {
+    while (!view.empty() && IsBlank(view.front())) {
+      view.remove_prefix(1);
+    }
+    while (!view.empty() && IsBlank(view.back())) {
+      view.remove_suffix(1);
+    }
+    return view;
+  };
+  text = trim(text);
+  constexpr std::u16string_view kPoint = u"POINT";
+  if (text.size() < kPoint.size() + 2 || text.back() != u')') {
+    return false;
+  }
+  for (std::size_t i = 0; i < kPoint.size(); ++i) {
+    if (UpperAscii(text[i]) != kPoint[i]) {
+      return false;
+    }
+  }
+  text = trim(text.substr(kPoint.size()));
+  if (text.front() != u'(') {
+    return false;
+  }
+  inside = trim(text.substr(1, text.size() - 2));
+  return true;
+}
+
+}  // namespace
+
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude, Status& error,
                        AxisOrder order) {
+  std::u16string_view coordinates;
+  if (WktPointCoordinates(text, coordinates)) {
+    text = coordinates;
+    order = AxisOrder::LongitudeFirst;
+  }
   if (ReadQuickPair(text, order, latitude, longitude)) {
     return true;
   }

@@ -259,6 +259,38 @@ TEST(Texts, PositionsAndAnglesInEveryNotation) {
   }
 }
 
+// What other programs write: signed degrees, minutes and seconds, 'd' for the degree
+// sign, the marks of many fonts, and WKT's point (longitude first); each the position
+// that "51:30:02.52N 0:07:28.56W" is.
+TEST(Texts, PositionsAsOtherProgramsWriteThem) {
+  LatLong expected;
+  ASSERT_TRUE(ParsePosition("51:30:02.52N 0:07:28.56W", expected).ok());
+  const char* const texts[] = {
+      "+51:30:02.52 -0:07:28.56",
+      "51:30:02.52N -0:07:28.56",
+      "51d30'02.52\"N 0d07'28.56\"W",
+      "51D30'02.52\"N, 0D07'28.56\"W",
+      "51°30ʹ02.52ʺN 0°07´28.56“W",
+      "51⁰30‘02.52“N 0∘07′28.56″W",
+      "POINT(-0.12459999999999999 51.5007)",
+      "point ( -0.12459999999999999  51.5007 )",
+  };
+  for (const char* text : texts) {
+    LatLong position;
+    const Error error = ParsePosition(text, position);
+    ASSERT_TRUE(error.ok()) << text << ": " << error.Message();
+    EXPECT_NEAR(position.latitude, expected.latitude, 1e-12) << text;
+    EXPECT_NEAR(position.longitude, expected.longitude, 1e-12) << text;
+  }
+  LatLong south;
+  ASSERT_TRUE(ParsePosition("-51:30:02.52 -0:07:28.56", south).ok());
+  EXPECT_EQ(south.latitude, -expected.latitude);
+  // Degrees with minutes still need a letter or a sign, and a sign never goes with one.
+  EXPECT_EQ(ParsePosition("51:30:02.52 -0:07:28.56", south).status, Status::LatitudeDirection);
+  EXPECT_EQ(ParsePosition("-51:30:02.52N 0:07:28.56W", south).status, Status::InvalidLatitude);
+  EXPECT_EQ(ParsePosition("POINT(-0.1246 51.5007", south).status, Status::InvalidLatitude);
+}
+
 TEST(AppendNumber, PlainNotationThatReadsBack) {
   const struct {
     double value;
