@@ -199,6 +199,14 @@ GRIDMERE_API std::string_view Message(Status status);
 // "UNKNOWN" for a value that is none.
 GRIDMERE_API std::string_view StatusName(Status status);
 
+// The datum that transform reads and writes latitude and longitude on, and its method.
+GRIDMERE_API Datum DatumOf(Transform transform);
+GRIDMERE_API Method MethodOf(Transform transform);
+
+// The transform of datum by method: WGS84 by Helmert, ETRS89 by OSTN15, OSGB36 by none.
+// False, transform untouched, for a pair that is none of them.
+GRIDMERE_API bool TransformFor(Datum datum, Method method, Transform& transform);
+
 // The transformation's name, as options and JSON give it: "helmert", "ostn15", or
 // "none" (OSGB36 positions, not transformed); "" for a value that is none.
 GRIDMERE_API std::string_view TransformName(Transform transform);

@@ -19,6 +19,21 @@ enum class Transform {
   None = 2,     // OSGB36 latitude/longitude, projected as they are
 };
 
+// The datum a latitude and longitude lie on, named apart from the method that takes
+// them to the National Grid (a Transform is the pair).
+enum class Datum {
+  Wgs84 = 0,   // as a GNSS receiver reports it
+  Etrs89 = 1,  // the European frame that OSTN15 is defined from
+  Osgb36 = 2,  // the National Grid's own
+};
+
+// The method that takes a datum's latitude and longitude to OSGB36.
+enum class Method {
+  Helmert = 0,  // the Ordnance Survey's seven parameters
+  Ostn15 = 1,   // the Ordnance Survey's grid of shifts
+  None = 2,     // none: the position is on OSGB36 already
+};
+
 // What a conversion or a reading came to. The values are those of the C interface's
 // statuses (gridmere.h) and never change; Message() names each one.
 enum class Status {

@@ -15,9 +15,6 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-// The datum of the latitude and longitude typed or printed.
-enum class DatumChoice { Wgs84, Osgb36 };
-
 // The notation of a to-latlong result.
 enum class NotationChoice { Dms, Dm, Dec, Signed };
 
@@ -185,8 +182,8 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   app.set_version_flag("--version", std::string("gridmere-cli ") + GRIDMERE_VERSION);
 
   ConversionSettings& settings = invocation.settings;
-  DatumChoice datum = DatumChoice::Wgs84;
-  Transform transform = Transform::Helmert;
+  Datum datum = Datum::Wgs84;
+  Method method = Method::Helmert;
   NotationChoice notation = NotationChoice::Dms;
   // Every value is read as text and checked below, so that each fault is told in the
   // program's words.
@@ -314,15 +311,13 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   }
 
   std::string fault;
-  Choose(datumOption, datumText,
-         {Choice<DatumChoice>{"wgs84", DatumChoice::Wgs84}, {"osgb36", DatumChoice::Osgb36}}, datum,
-         fault);
+  Choose(datumOption, datumText, {Choice<Datum>{"wgs84", Datum::Wgs84}, {"osgb36", Datum::Osgb36}},
+         datum, fault);
   const std::string helmert(TransformName(Transform::Helmert));
   const std::string ostn15(TransformName(Transform::Ostn15));
-  Choose(
-      transformOption, transformText,
-      {Choice<Transform>{helmert.c_str(), Transform::Helmert}, {ostn15.c_str(), Transform::Ostn15}},
-      transform, fault);
+  Choose(transformOption, transformText,
+         {Choice<Method>{helmert.c_str(), Method::Helmert}, {ostn15.c_str(), Method::Ostn15}},
+         method, fault);
   Choose(orderOption, orderText,
          {Choice<AxisOrder>{"latlon", AxisOrder::LatitudeFirst},
           {"lonlat", AxisOrder::LongitudeFirst}},
@@ -353,7 +348,12 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   }
 
   // With OSTN15 the latitude and longitude are ETRS89; on OSGB36 nothing is transformed.
-  settings.request.transform = datum == DatumChoice::Osgb36 ? Transform::None : transform;
+  if (datum == Datum::Osgb36) {
+    method = Method::None;
+  } else if (method == Method::Ostn15) {
+    datum = Datum::Etrs89;
+  }
+  TransformFor(datum, method, settings.request.transform);
   settings.direction = toGrid->parsed() ? Direction::ToGridRef : Direction::ToLatLong;
   settings.request.point = centre   ? SquarePoint::CentreAlways
                            : corner ? SquarePoint::Corner
@@ -380,7 +380,7 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   } else {
     idle(digitsOption, "to-latlong");
   }
-  if (datum == DatumChoice::Osgb36) {
+  if (datum == Datum::Osgb36) {
     idle(transformOption, "--datum osgb36, whose positions are not transformed");
   }
   if (fault.empty() && !invocation.input.empty() && !invocation.words.empty()) {

@@ -47,9 +47,12 @@ enum class CsvState {
 // quote stands for one, and delimiters and line breaks are its own), a quote anywhere
 // else is a character of its field, and so is text after a closing quote. Spaces
 // belong to their field; empty lines are skipped; a CR, an LF or a CRLF ends a row. A
-// row longer than kMaxCsvRowBytes is handed on empty with its fault, and reading goes
-// on at the line after its first; a quoted field still open at the end of the input
-// ends its row, handed on with its fault. A line that starts a row and holds no quote
+// row longer than kMaxCsvRowBytes is read on to its end, keeping the fields that ended
+// within the limit (so its id survives) and nothing after them, and handed on with its
+// fault, so that the next row is read where it begins. One whose quoted field never
+// closes (by the end of the input, or within kMaxReplayBytes) is handed on so, and
+// reading goes on at the line after its first. A shorter quoted field still open at the
+// end of the input ends its row, handed on with its fault. A line that starts a row and holds no quote
 // and no CR but the one before its LF is split at its delimiters in one go, as the
 // state machine would split it.
 class CsvSource {
@@ -124,7 +127,8 @@ class CsvSource {
       return;
     }
     const std::size_t size =
-        std::min({kParseSlice, end_ - begin_, kMaxCsvRowBytes + 1 - PendingBytes()});
+        tooLong_ ? std::min(kParseSlice, end_ - begin_)
+                 : std::min({kParseSlice, end_ - begin_, kMaxCsvRowBytes + 1 - PendingBytes()});
     const void* const lineFeed = std::memchr(start, '\n', size);
     const std::size_t length =
         lineFeed == nullptr
@@ -135,8 +139,20 @@ class CsvSource {
       return;
     }
     ParseBytes(std::string_view(start, length));
-    if (PendingBytes() > kMaxCsvRowBytes) {
+    if (!tooLong_ && PendingBytes() > kMaxCsvRowBytes) {
+      // The field that crossed the limit goes, and nothing more of the row is kept.
+      rowText_.resize(fieldBegin_);
+      tooLong_ = true;
+    }
+    if (tooLong_ && rowRaw_.size() > kMaxReplayBytes) {
       DropLongRow();
+    }
+  }
+
+  // One byte of the field being read, unless the row is past its limit.
+  void Keep(char c) {
+    if (!tooLong_) {
+      rowText_.push_back(c);
     }
   }
 
@@ -158,12 +174,12 @@ class CsvSource {
             EndField();
           } else if (IsLineBreak(c)) {
             EndField();
-            EndRow(RowFault::None);
+            EndRow(tooLong_ ? RowFault::TooLong : RowFault::None);
           } else if (c == '"') {
             state_ = CsvState::InQuotedField;
           } else {
             state_ = CsvState::InField;
-            rowText_.push_back(c);
+            Keep(c);
           }
           break;
         case CsvState::InField:
@@ -171,29 +187,29 @@ class CsvSource {
             EndField();
           } else if (IsLineBreak(c)) {
             EndField();
-            EndRow(RowFault::None);
+            EndRow(tooLong_ ? RowFault::TooLong : RowFault::None);
           } else {
-            rowText_.push_back(c);  // a quote here too: it is a character of the field
+            Keep(c);  // a quote here too: it is a character of the field
           }
           break;
         case CsvState::InQuotedField:
           if (c == '"') {
             state_ = CsvState::QuoteInQuotedField;
           } else {
-            rowText_.push_back(c);
+            Keep(c);
           }
           break;
         case CsvState::QuoteInQuotedField:
           if (c == '"') {  // a doubled quote stands for one
-            rowText_.push_back(c);
+            Keep(c);
             state_ = CsvState::InQuotedField;
           } else if (c == delimiter_) {
             EndField();
           } else if (IsLineBreak(c)) {
             EndField();
-            EndRow(RowFault::None);
+            EndRow(tooLong_ ? RowFault::TooLong : RowFault::None);
           } else {  // text after the closing quote goes on the field
-            rowText_.push_back(c);
+            Keep(c);
             state_ = CsvState::InField;
           }
           break;
@@ -204,9 +220,9 @@ class CsvSource {
     }
   }
 
-  // Hands on the row in progress, too long to keep, without its fields, and reads again
-  // from the line after its first one, or skips the rest of that line when the row
-  // has not left it.
+  // Hands on the row in progress, too long to keep, with the fields it kept, and reads
+  // again from the line after its first one, or skips the rest of that line when the
+  // row has not left it.
   void DropLongRow() {
     const std::string_view raw = rowRaw_;
     const std::size_t lineEnd = raw.find_first_of("\r\n");
@@ -220,9 +236,6 @@ class CsvSource {
       }
       replay.assign(raw.substr(next));
     }
-    rowText_.clear();
-    rowFields_.clear();
-    fieldBegin_ = 0;
     EndRow(RowFault::TooLong);
     if (!replay.empty()) {
       replay.append(buffer_.data() + begin_, end_ - begin_);
@@ -276,6 +289,12 @@ class CsvSource {
 
   // The end of the input: the last row may lack its line break.
   void Finish() {
+    if (error_ == 0 && tooLong_ && state_ == CsvState::InQuotedField) {
+      DropLongRow();  // a quote that never closed: the lines after its first are rows
+      if (begin_ < end_) {
+        return;
+      }
+    }
     finished_ = true;
     if (error_ != 0) {
       return;  // the reader reports it; a row cut short by it is dropped
@@ -298,7 +317,9 @@ class CsvSource {
   // The field whose bytes rowText_ holds since the last one ended.
   void EndField() {
     const std::size_t begin = fieldBegin_;
-    rowFields_.push_back(TextSpan{begin, rowText_.size() - begin});
+    if (!tooLong_) {
+      rowFields_.push_back(TextSpan{begin, rowText_.size() - begin});
+    }
     fieldBegin_ = rowText_.size();
     state_ = CsvState::FieldNotBegun;
   }
@@ -315,6 +336,7 @@ class CsvSource {
     rowText_.clear();
     rowFields_.clear();
     rowRaw_.clear();
+    tooLong_ = false;
     fieldBegin_ = 0;
     state_ = CsvState::RowNotBegun;
   }
@@ -331,6 +353,7 @@ class CsvSource {
   bool ended_ = false;          // nothing more to read
   bool finished_ = false;       // nothing more to parse
   bool skipping_ = false;       // skipping the rest of a line too long to keep
+  bool tooLong_ = false;        // the row being read is past kMaxCsvRowBytes
   int error_ = 0;
   std::string fault_;
   std::string rowText_;         // the row being read: its fields' bytes one after another

@@ -24,8 +24,12 @@ struct CsvColumns {
 };
 
 // The longest row kept, in bytes of its fields and the delimiters between them: a
-// longer one comes out empty with its message, and reading goes on at its next line.
+// longer one comes out with the fields that ended within it and its message, and
+// reading goes on after it.
 inline constexpr std::size_t kMaxCsvRowBytes = 64 * std::size_t{1024};
+// The most of a too-long row read on for its end: a quoted field still open after this
+// many bytes is taken for a quote that never closes.
+inline constexpr std::size_t kMaxReplayBytes = 16 * kMaxCsvRowBytes;
 
 // How rows are read: plain lines split at their commas in one go and the rest by the
 // state machine, or every byte by the state machine. The rows read are the same.

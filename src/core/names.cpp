@@ -60,6 +60,45 @@ std::string_view StatusName(Status status) {
   return index < kNames.size() ? kNames[index] : std::string_view("UNKNOWN");
 }
 
+namespace {
+
+// Each transform with its datum and method.
+struct TransformParts {
+  Transform transform;
+  Datum datum;
+  Method method;
+};
+constexpr std::array<TransformParts, 3> kTransformParts{{
+    {Transform::Helmert, Datum::Wgs84, Method::Helmert},
+    {Transform::Ostn15, Datum::Etrs89, Method::Ostn15},
+    {Transform::None, Datum::Osgb36, Method::None},
+}};
+
+const TransformParts& PartsOf(Transform transform) {
+  for (const TransformParts& parts : kTransformParts) {
+    if (parts.transform == transform) {
+      return parts;
+    }
+  }
+  return kTransformParts[0];
+}
+
+}  // namespace
+
+Datum DatumOf(Transform transform) { return PartsOf(transform).datum; }
+
+Method MethodOf(Transform transform) { return PartsOf(transform).method; }
+
+bool TransformFor(Datum datum, Method method, Transform& transform) {
+  for (const TransformParts& parts : kTransformParts) {
+    if (parts.datum == datum && parts.method == method) {
+      transform = parts.transform;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string_view TransformName(Transform transform) {
   switch (transform) {
     case Transform::Helmert:

@@ -1100,8 +1100,9 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   EXPECT_EQ(outcome.out, expected);
 
   // A row of as many bytes as are kept (its fields and its comma) comes out; one of a
-  // byte more, or of commas alone, comes out empty with its message, and reading goes
-  // on; a quoted field that never closes is read again as the lines after its first.
+  // byte more, or of commas alone, comes out with the fields that ended within the
+  // limit and its message, and reading goes on after it; a quoted field that never
+  // closes is read again as the lines after its first.
   const std::string kept(65536 - 1 - ref.size(), 'k');
   const Outcome limit = RunCli({"--csv", "--ref", "ref", "to-latlong"},
                                "id,ref\n" + kept + "," + ref + "\n\"" + kept + "\",\"" + ref +
@@ -1109,8 +1110,8 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   const std::string tooLong = ",,,,,,a CSV row is longer than 65536 bytes\r\n";
   EXPECT_EQ(limit.status, kFailed);
   EXPECT_EQ(limit.out, "id,ref,latitude,longitude,easting,northing,error\r\n" + kept + "," + ref +
-                           converted + kept + "," + ref + converted + tooLong + "1," + ref +
-                           converted);
+                           converted + kept + "," + ref + converted + "k" + kept + tooLong +
+                           "1," + ref + converted);
   EXPECT_EQ(limit.err, "");
   std::string unclosed =
       "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n2,\"" + ref + "\n";
@@ -1119,10 +1120,27 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   }
   const Outcome skipped = RunCli({"--csv", "--ref", "ref", "to-latlong"}, unclosed);
   EXPECT_EQ(skipped.status, kFailed);
-  const std::string resumed = "id,ref,latitude,longitude,easting,northing,error\r\n" + tooLong +
-                              tooLong + "3," + ref + converted + "4," + ref + converted;
-  EXPECT_EQ(skipped.out.substr(0, resumed.size()), resumed);
+  // The row of commas keeps the empty fields it read within the limit, after the new
+  // columns; the unclosed row keeps its id.
+  const std::string header = "id,ref,latitude,longitude,easting,northing,error\r\n";
+  const std::size_t end = skipped.out.find("\r\n", header.size());
+  ASSERT_NE(end, std::string::npos);
+  const std::string commas = skipped.out.substr(header.size(), end + 2 - header.size());
+  EXPECT_EQ(commas.substr(0, tooLong.size() - 2), tooLong.substr(0, tooLong.size() - 2));
+  EXPECT_EQ(commas.find_first_not_of(',', tooLong.size() - 2), commas.size() - 2);
+  const std::string resumed = "2" + tooLong + "3," + ref + converted + "4," + ref + converted;
+  EXPECT_EQ(skipped.out.substr(end + 2, resumed.size()), resumed);
   EXPECT_NE(skipped.out.find("\r\n6999," + ref + converted), std::string::npos);
+
+  // A quoted field of many lines in a too-long row: the row is read to its end, and
+  // the rows after it are the file's, none made of its lines.
+  const Outcome multiline = RunCli(
+      {"--csv", "--lat", "lat", "--lon", "lon", "to-grid"},
+      "id,note,lat,lon\n3,\"" + std::string(70000, 'z') + "\nnext\",51.5,-0.1\n4,b,51.5,-0.1\n");
+  EXPECT_EQ(multiline.out,
+            "id,note,lat,lon,grid_ref,easting,northing,error\r\n"
+            "3,,,,,,,a CSV row is longer than 65536 bytes\r\n"
+            "4,b,51.5,-0.1,TQ 31979 79607,531979.2918707425,179606.90853653548,\r\n");
 }
 
 }  // namespace

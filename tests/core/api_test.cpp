@@ -291,6 +291,30 @@ TEST(Texts, PositionsAsOtherProgramsWriteThem) {
   EXPECT_EQ(ParsePosition("POINT(-0.1246 51.5007", south).status, Status::InvalidLatitude);
 }
 
+TEST(Transform, IsADatumAndAMethodNamedApart) {
+  const struct {
+    Transform transform;
+    Datum datum;
+    Method method;
+    const char* name;
+  } cases[] = {
+      {Transform::Helmert, Datum::Wgs84, Method::Helmert, "helmert"},
+      {Transform::Ostn15, Datum::Etrs89, Method::Ostn15, "ostn15"},
+      {Transform::None, Datum::Osgb36, Method::None, "none"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DatumOf(c.transform), c.datum);
+    EXPECT_EQ(MethodOf(c.transform), c.method);
+    EXPECT_EQ(TransformName(c.transform), c.name);
+    Transform transform = Transform::None;
+    ASSERT_TRUE(TransformFor(c.datum, c.method, transform));
+    EXPECT_EQ(transform, c.transform);
+  }
+  Transform untouched = Transform::Ostn15;
+  EXPECT_FALSE(TransformFor(Datum::Osgb36, Method::Helmert, untouched));
+  EXPECT_EQ(untouched, Transform::Ostn15);
+}
+
 TEST(AppendNumber, PlainNotationThatReadsBack) {
   const struct {
     double value;

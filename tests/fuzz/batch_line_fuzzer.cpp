@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Transform transform : {Transform::Helmert, Transform::None, Transform::Ostn15}) {
       ConversionSettings settings;
       settings.direction = direction;
-      settings.transform = transform;
+      settings.request.transform = transform;
       CheckLines(settings, previous, line);
       settings.style.json = true;
-      settings.style.digits = 6;
-      settings.point = SquarePoint::Centre;
+      settings.request.digits = 6;
+      settings.request.point = SquarePoint::CentreAlways;
       CheckLines(settings, previous, line);
     }
   }

@@ -14,6 +14,40 @@ double GroundMetres(double lat1, double lon1, double lat2, double lon2) {
   return std::hypot(dx, dy);
 }
 
+// WGS84 to OSGB36 at height zero by the same seven parameters in PROJ 9.1's cct
+// (+proj=helmert +convention=position_vector between +proj=cart steps on GRS80 and Airy
+// 1830), to 12 decimals of a degree. PROJ scales the rotated vector where the published
+// form does not: under 0.3 mm apart over Britain, so 1e-8 degree (about 1 mm) holds,
+// and a sign or a rotation axis wrong by one misses by metres. The way back negates the
+// parameters, an approximation within millimetres of PROJ's exact inverse.
+TEST(Datum, MatchesProjsHelmertTransformationBothWays) {
+  const struct {
+    double latitude, longitude;          // WGS84
+    double osgbLatitude, osgbLongitude;  // OSGB36, from cct
+  } cases[] = {
+      {52.658, 1.717, 52.657591683957, 1.718869700651},
+      {51.5007, -0.1246, 51.500188765432, -0.122993450377},
+      {49.92, -6.3, 49.919384943040, -6.299143705282},
+      {60.8, -0.9, 60.800606092816, -0.897991837194},
+      {57.81, -8.57, 57.810339736316, -8.569222120036},
+      {55.9533, -3.1883, 55.953357909804, -3.186875190121},
+      {50.0, 2.0, 49.999280540141, 2.001780354564},
+      {58.5, -5.0, 58.500387047244, -4.998705061284},
+  };
+  for (const auto& c : cases) {
+    double lat = c.latitude;
+    double lon = c.longitude;
+    TransformDatum(lat, lon, true);
+    EXPECT_NEAR(lat, c.osgbLatitude, 1e-8) << c.latitude << " " << c.longitude;
+    EXPECT_NEAR(lon, c.osgbLongitude, 1e-8) << c.latitude << " " << c.longitude;
+    lat = c.osgbLatitude;
+    lon = c.osgbLongitude;
+    TransformDatum(lat, lon, false);
+    EXPECT_NEAR(lat, c.latitude, 1e-7) << c.latitude << " " << c.longitude;
+    EXPECT_NEAR(lon, c.longitude, 1e-7) << c.latitude << " " << c.longitude;
+  }
+}
+
 TEST(Datum, ShiftOverBritainIsTensOfMetresBothWays) {
   for (double lat = 50.0; lat <= 60.5; lat += 1.5) {
     for (double lon = -8.0; lon <= 2.0; lon += 2.0) {

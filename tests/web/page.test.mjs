@@ -244,6 +244,35 @@ describe('conversions', () => {
     await context.close();
   });
 
+  test('the one-answer table gives gridmere-cli\'s answers with the defaults of every face', async () => {
+    // Each question of tests/one_answer_table.txt: a position (its two words, each box
+    // one angle) to the rounded reference, a reference to the position of its point.
+    const table = (await readFile(new URL('./one_answer_table.txt', import.meta.url), 'utf8'))
+        .split('\n').filter((line) => line !== '' && !line.startsWith('#'))
+        .map((line) => line.split('\t'));
+    const { context, page } = await openPage(browser, server.url);
+    const got = await page.evaluate((questions) => import('./page.js').then(
+        ({ toGridText, toLatLongText }) => questions.map(([direction, text]) => (
+          direction === 'to-grid' ? toGridText(0, ...text.split(' '), 0)
+                                  : toLatLongText(0, text)))), table);
+    table.forEach(([direction, text], i) => {
+      const expected = runCli([direction, text]);
+      const answer = got[i];
+      if (expected.error !== undefined) {
+        assert.equal(answer.error, expected.error, text);
+      } else if (direction === 'to-grid') {
+        expectSameText(answer.gridRef, expected.text, text);
+      } else {
+        // The numbers themselves, up to the last bits that the WebAssembly libm rounds.
+        const want = JSON.parse(execFileSync(cli, ['--json', direction, text], { encoding: 'utf8' }));
+        const [lat, lon] = answer.geo.split(',').map(Number);
+        assert.ok(Math.abs(lat - want.latitude) < 1e-12 && Math.abs(lon - want.longitude) < 1e-12,
+                  `${text}: page ${answer.geo}, gridmere-cli ${want.latitude},${want.longitude}`);
+      }
+    });
+    await context.close();
+  });
+
   test('the latitude and longitude boxes are read each as one angle of its own', async () => {
     const { context, page } = await openPage(browser, server.url);
     for (const [latitude, longitude, message] of [
