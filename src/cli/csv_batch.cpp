@@ -52,9 +52,9 @@ enum class CsvState {
 // fault, so that the next row is read where it begins. One whose quoted field never
 // closes (by the end of the input, or within kMaxReplayBytes) is handed on so, and
 // reading goes on at the line after its first. A shorter quoted field still open at the
-// end of the input ends its row, handed on with its fault. A line that starts a row and holds no quote
-// and no CR but the one before its LF is split at its delimiters in one go, as the
-// state machine would split it.
+// end of the input ends its row, handed on with its fault. A line that starts a row
+// and holds no quote and no CR but the one before its LF is split at its delimiters in
+// one go, as the state machine would split it.
 class CsvSource {
  public:
   CsvSource(int fd, char delimiter, CsvParsing parsing)

@@ -1110,8 +1110,8 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   const std::string tooLong = ",,,,,,a CSV row is longer than 65536 bytes\r\n";
   EXPECT_EQ(limit.status, kFailed);
   EXPECT_EQ(limit.out, "id,ref,latitude,longitude,easting,northing,error\r\n" + kept + "," + ref +
-                           converted + kept + "," + ref + converted + "k" + kept + tooLong +
-                           "1," + ref + converted);
+                           converted + kept + "," + ref + converted + "k" + kept + tooLong + "1," +
+                           ref + converted);
   EXPECT_EQ(limit.err, "");
   std::string unclosed =
       "id,ref\n" + std::string(std::size_t{1} << 20, ',') + "\n2,\"" + ref + "\n";

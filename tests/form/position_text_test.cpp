@@ -131,7 +131,7 @@ TEST(PositionTextToFields, LeavesTheNumbersOfAMalformedAngleEmpty) {
       {u"-52.5N 1E", "N", "1E", kDec, kDec},      // a sign and a letter
       {u"52.5N -1 E", "52.5N", "E", kDec, kDec},  // the same with a space
       {u"N-52.5 E1", "N", "1E", kDec, kDec},
-      {u"52:30:00 1E", "", "1E", kDec, kDec},  // no letter: no direction
+      {u"52:30:00 1E", "", "1E", kDec, kDec},    // no letter: no direction
       {u"52:30 -1:30", "", "1:30W", kDec, kDm},  // a sign stands for the letter
       {u"1e1N 1E", "N", "1E", kDec, kDec},
       {u"nanN infE", "N", "E", kDec, kDec},  // words, not letters: no angle of either axis
