@@ -194,8 +194,7 @@ void CheckRun(std::string_view input, Direction direction) {
     // A row short of trailing fields only that reaches the columns read is read padded.
     const std::size_t reach = direction == Direction::ToGridRef ? 2 : 1;
     const bool padded = in.size() < width && in.size() >= reach;
-    const bool ragged =
-        i > 0 && in.size() != width && !padded && !(open && i + 1 == read.size());
+    const bool ragged = i > 0 && in.size() != width && !padded && !(open && i + 1 == read.size());
     Check(!ragged || out[width + added - 1].starts_with("row has "), "a ragged row says so");
   }
 }
