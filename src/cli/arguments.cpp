@@ -265,11 +265,15 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       app.add_option("--delimiter", delimiter,
                      "--csv: the character between fields: , ; | or tab (default ,)")
           ->option_text("CHAR");
+  CLI::Option* decimalCommaFlag = app.add_flag(
+      "--decimal-comma", columns.decimalComma,
+      "--csv: numbers with a decimal comma (51,5007), read and written so; with --delimiter "
+      "; | or tab");
   for (CLI::Option* column : {latColumn, lonColumn, refColumn, eastingColumn, northingColumn}) {
     column->option_text("COL");
   }
-  for (CLI::Option* option :
-       {latColumn, lonColumn, refColumn, eastingColumn, northingColumn, delimiterOption}) {
+  for (CLI::Option* option : {latColumn, lonColumn, refColumn, eastingColumn, northingColumn,
+                              delimiterOption, decimalCommaFlag}) {
     option->needs(csvFlag);
   }
   refColumn->excludes(eastingColumn)->excludes(northingColumn);
@@ -390,6 +394,9 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
     if (const char* csvFault = CsvFault(invocation)) {
       fault = csvFault;
     }
+  }
+  if (fault.empty() && columns.decimalComma && columns.delimiter == ',') {
+    fault = "--decimal-comma needs --delimiter ; | or tab, as the comma is the decimals'";
   }
   if (!fault.empty()) {
     UsageError(fault, outcome);

@@ -22,6 +22,7 @@ class LineSource {
 
   bool Ready() const { return reader_.Ready(); }
   int error() const { return reader_.error(); }
+  bool utf16() const { return reader_.utf16(); }
 
  private:
   LineBlockReader reader_;
@@ -59,6 +60,7 @@ BatchOutcome RunBatch(int inputFd, int outputFd, const ConversionSettings& setti
   LineSource source(inputFd);
   BatchOutcome outcome = RunChunks<LineWorker>(source, outputFd, settings, jobs);
   outcome.readError = source.error();
+  outcome.utf16 = source.utf16();
   return outcome;
 }
 

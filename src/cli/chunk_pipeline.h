@@ -63,6 +63,7 @@ struct BatchOutcome {
   std::size_t failedLines = 0;  // records that gave an error
   int readError = 0;            // errno of a failed read of the input, else 0
   int writeError = 0;           // errno of a failed write of the output, else 0
+  bool utf16 = false;           // the input is UTF-16 and was not read
 };
 
 // Runs the chunks of source through workers (one Worker(config) per thread; with

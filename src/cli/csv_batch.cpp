@@ -106,6 +106,13 @@ class CsvSource {
       return;
     }
     end_ = count;
+    if (firstRead_ && LooksLikeUtf16(std::string_view(buffer_.data(), end_))) {
+      fault_ = kUtf16Input;
+      begin_ = end_ = 0;
+      ended_ = true;
+      finished_ = true;
+      return;
+    }
     if (firstRead_ && std::string_view(buffer_.data(), end_).starts_with(kByteOrderMark)) {
       begin_ = kByteOrderMark.size();
       byteOrderMark_ = true;
@@ -394,7 +401,19 @@ struct CsvConfig {
   std::size_t width = 0;           // the header's fields
   std::size_t first = kNoColumn;   // latitude, reference or easting
   std::size_t second = kNoColumn;  // longitude or northing; kNoColumn for a reference
+  bool decimalComma = false;       // numbers with a decimal comma, read and written
 };
+
+// True when text holds a comma between two digits, as a decimal comma stands.
+bool HasDecimalComma(std::string_view text) {
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == ',' && text[i - 1] >= '0' && text[i - 1] <= '9' && text[i + 1] >= '0' &&
+        text[i + 1] <= '9') {
+      return true;
+    }
+  }
+  return false;
+}
 
 // The message of a row that could not be read whole, or of one whose fields do not
 // match the header's.
@@ -476,14 +495,26 @@ class CsvWorker {
       return refuse(RowFaultText(record, config_.width));
     }
     // Each column is read as one value of its own: nothing joins two to read them.
+    // Numbers (not a reference, whose comma parts its halves) may carry decimal commas.
+    std::string_view first = field(config_.first);
+    std::string_view second =
+        config_.second == kNoColumn ? std::string_view() : field(config_.second);
+    const bool numbers = config_.second != kNoColumn;
+    if (config_.decimalComma && numbers) {
+      first = WithDecimalPoints(first, firstPoints_);
+      second = WithDecimalPoints(second, secondPoints_);
+    }
     Refusal refusal;
-    if (!ReadColumns(field(config_.first),
-                     config_.second == kNoColumn ? std::string_view() : field(config_.second),
-                     refusal)) {
-      return refuse(RefusalText(refusal));
+    if (!ReadColumns(first, second, refusal)) {
+      std::string message = RefusalText(refusal);
+      if (!config_.decimalComma && numbers && (HasDecimalComma(first) || HasDecimalComma(second))) {
+        message += " (numbers with a decimal comma? use --decimal-comma)";
+      }
+      return refuse(message);
     }
     const ConversionResult& result = converter_.result();
     const ConversionSettings& settings = config_.settings;
+    const std::size_t columns = out.size();
     if (toGrid) {
       out += result.reference;
     } else {
@@ -494,8 +525,19 @@ class CsvWorker {
     AppendJsonNumber(result.grid.easting, out);
     out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.northing, out);
+    if (config_.decimalComma) {
+      // The position's and the numbers' points; a reference has none.
+      std::replace(out.begin() + static_cast<std::ptrdiff_t>(columns), out.end(), '.', ',');
+    }
     out.push_back(config_.delimiter);  // and an empty error
     return true;
+  }
+
+  // text with its decimal commas as points, in buffer.
+  static std::string_view WithDecimalPoints(std::string_view text, std::string& buffer) {
+    buffer.assign(text);
+    std::replace(buffer.begin(), buffer.end(), ',', '.');
+    return buffer;
   }
 
   // Reads the row's latitude and longitude, its reference, or its easting and
@@ -539,6 +581,8 @@ class CsvWorker {
 
   const CsvConfig config_;
   LineConverter converter_;
+  std::string firstPoints_;  // the fields read, their decimal commas made points
+  std::string secondPoints_;
 };
 
 std::string_view TrimmedSpaces(std::string_view text) {
@@ -645,6 +689,7 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
   CsvConfig config;
   config.settings = settings;
   config.delimiter = columns.delimiter;
+  config.decimalComma = columns.decimalComma;
   config.width = row.fieldCount;
   const bool toGrid = settings.direction == Direction::ToGridRef;
   if (!FindColumns(header, columns, toGrid, config, outcome.fault)) {

@@ -21,6 +21,9 @@ struct CsvColumns {
   std::string reference;  // to-latlong: a reference in one column...
   std::string easting;    // ...or a numeric one in two
   std::string northing;
+  // Numbers written with a decimal comma ("51,5007"), read and written so; the
+  // delimiter is then no comma.
+  bool decimalComma = false;
 };
 
 // The longest row kept, in bytes of its fields and the delimiters between them: a

@@ -50,11 +50,14 @@ bool ReportStreams(const gridmere::BatchOutcome& outcome, const Streams& streams
   if (outcome.readError != 0) {
     Report("cannot read " + streams.inputName + ": " + std::strerror(outcome.readError));
   }
+  if (outcome.utf16) {
+    Report(std::string(gridmere::kUtf16Input));
+  }
   // A reader that has gone away (a closed pipe) has what it wanted: end quietly.
   if (outcome.writeError != 0 && outcome.writeError != EPIPE) {
     Report("cannot write " + streams.outputName + ": " + std::strerror(outcome.writeError));
   }
-  return outcome.readError == 0 && outcome.writeError == 0;
+  return outcome.readError == 0 && outcome.writeError == 0 && !outcome.utf16;
 }
 
 // Whether word names a file rather than a position or reference: an existing file, a

@@ -65,11 +65,28 @@ bool LineBlockReader::Next(std::string& block) {
   }
   if (atStart_ && !block.empty()) {
     atStart_ = false;
+    if (LooksLikeUtf16(block)) {
+      utf16_ = true;
+      ended_ = true;
+      block.clear();
+      return false;
+    }
     if (block.starts_with(kByteOrderMark)) {
       block.erase(0, kByteOrderMark.size());
     }
   }
   return !block.empty();
+}
+
+bool LooksLikeUtf16(std::string_view start) {
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
+    return true;
+  }
+  if (start.size() < 4) {
+    return false;
+  }
+  const auto nul = [&](std::size_t i) { return start[i] == '\0'; };
+  return (!nul(0) && nul(1) && !nul(2) && nul(3)) || (nul(0) && !nul(1) && nul(2) && !nul(3));
 }
 
 bool LineBlockReader::Ready() const {

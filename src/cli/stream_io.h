@@ -41,6 +41,9 @@ class LineBlockReader {
   // errno of the failed read, 0 when none failed.
   int error() const { return error_; }
 
+  // True when the input was found to be UTF-16 and was not read (LooksLikeUtf16).
+  bool utf16() const { return utf16_; }
+
  private:
   void Read(std::string& block);
 
@@ -52,8 +55,16 @@ class LineBlockReader {
   bool skipping_ = false;  // rest_ holds the kept bytes of a line too long to keep
   bool atStart_ = true;    // no line handed out yet
   bool ended_ = false;
+  bool utf16_ = false;
   int error_ = 0;
 };
+
+// The message for an input in UTF-16, which the program does not read.
+inline constexpr std::string_view kUtf16Input = "the input is UTF-16: convert it to UTF-8";
+
+// True when start, the first bytes of an input, are UTF-16: a byte-order mark of
+// either order, or ASCII characters each with a NUL byte after or before it.
+bool LooksLikeUtf16(std::string_view start);
 
 // Takes the next line off the front of a block from LineBlockReader into line, without
 // its LF and a CR before it. False when block is empty.

@@ -789,6 +789,52 @@ TEST(CliEndToEnd, OutputOntoWhatIsNoRegularFile) {
   EXPECT_EQ(ReadFile(target), "52:39:28.716N 001:42:57.738E\n");
 }
 
+// Inputs in the shapes spreadsheets and other systems give: decimal commas in a ';'
+// file (read and written with --decimal-comma, a hint without it), rows short of their
+// trailing empty fields, and UTF-16, which is named rather than read as NUL bytes.
+TEST(CliEndToEnd, CsvAsSpreadsheetsWriteIt) {
+  const std::string input = "name;lat;lon;note\nA;51,5007;-0,1246;x\nB;51,5007\nC;51,5;-0,1\n";
+  Outcome outcome =
+      RunCli({"--csv", "--delimiter", ";", "--lat", "lat", "--lon", "lon", "to-grid"}, input);
+  EXPECT_EQ(outcome.status, kFailed);
+  EXPECT_EQ(outcome.out,
+            "name;lat;lon;note;grid_ref;easting;northing;error\r\n"
+            "A;51,5007;-0,1246;x;;;;Invalid latitude entered: the text holds more than one angle "
+            "(numbers with a decimal comma? use --decimal-comma)\r\n"
+            "B;51,5007;;;;;;row has 2 fields, the header 4\r\n"
+            "C;51,5;-0,1;;;;;Invalid latitude entered: the text holds more than one angle "
+            "(numbers with a decimal comma? use --decimal-comma)\r\n");
+  outcome = RunCli(
+      {"--csv", "--delimiter", ";", "--decimal-comma", "--lat", "lat", "--lon", "lon", "to-grid"},
+      input);
+  EXPECT_EQ(outcome.out,
+            "name;lat;lon;note;grid_ref;easting;northing;error\r\n"
+            "A;51,5007;-0,1246;x;TQ 30270 79641;530269,901555183;179640,7174136261;\r\n"
+            "B;51,5007;;;;;;row has 2 fields, the header 4\r\n"
+            "C;51,5;-0,1;;TQ 31979 79607;531979,2918707425;179606,90853653548;\r\n");
+  outcome = RunCli({"--csv", "--delimiter", ";", "--decimal-comma", "--easting", "e", "--northing",
+                    "n", "--format", "dec", "to-latlong"},
+                   "e;n\n651409,5;313177,25\n");
+  EXPECT_EQ(outcome.out,
+            "e;n;latitude;longitude;easting;northing;error\r\n"
+            "651409,5;313177,25;52,6579786132N;1,7160459855E;651409,5;313177,25;\r\n");
+  EXPECT_EQ(RunCli({"--csv", "--decimal-comma", "--lat", "a", "--lon", "b", "to-grid"}).err,
+            "error: --decimal-comma needs --delimiter ; | or tab, as the comma is the "
+            "decimals'\nTry 'gridmere-cli --help'\n");
+
+  // UTF-16 of either order, with or without its byte-order mark.
+  for (const std::string& utf16 :
+       {std::string("\xFF\xFET\0G\0\n\0", 8), std::string("T\0G\0 \0\x35\0", 8),
+        std::string("\0r\0e\0f\0\n", 9)}) {
+    outcome = RunCli({"to-latlong"}, utf16);
+    EXPECT_EQ(outcome.status, kFailed);
+    EXPECT_EQ(outcome.err, "error: the input is UTF-16: convert it to UTF-8\n");
+    outcome = RunCli({"--csv", "--ref", "ref", "to-latlong"}, utf16);
+    EXPECT_EQ(outcome.status, kFailed);
+    EXPECT_EQ(outcome.err, "error: the input is UTF-16: convert it to UTF-8\n");
+  }
+}
+
 TEST(CliEndToEnd, JobsKeepTheOrderOfALargeBatch) {
   std::string input;
   for (int i = 0; i < 40000; ++i) {
