@@ -46,7 +46,8 @@ enum class CsvState {
 // Python's csv module read them: a field that starts with a quote is quoted (a doubled
 // quote stands for one, and delimiters and line breaks are its own), a quote anywhere
 // else is a character of its field, and so is text after a closing quote. Spaces
-// belong to their field; empty lines are skipped; a CR, an LF or a CRLF ends a row. A
+// belong to their field; a blank line is a record of no fields; a CR, an LF or a CRLF
+// ends a row. A
 // row longer than kMaxCsvRowBytes is read on to its end, keeping the fields that ended
 // within the limit (so its id survives) and nothing after them, and handed on with its
 // fault, so that the next row is read where it begins. One whose quoted field never
@@ -172,6 +173,10 @@ class CsvSource {
       switch (state_) {
         case CsvState::RowNotBegun:
           if (IsLineBreak(c)) {
+            if (c != '\n' || !afterCr_) {
+              BlankRow();  // a line of its own, not the LF of a CRLF
+            }
+            afterCr_ = c == '\r';
             break;
           }
           rowStart = i;
@@ -182,6 +187,7 @@ class CsvSource {
           } else if (IsLineBreak(c)) {
             EndField();
             EndRow(tooLong_ ? RowFault::TooLong : RowFault::None);
+            afterCr_ = c == '\r';
           } else if (c == '"') {
             state_ = CsvState::InQuotedField;
           } else {
@@ -195,6 +201,7 @@ class CsvSource {
           } else if (IsLineBreak(c)) {
             EndField();
             EndRow(tooLong_ ? RowFault::TooLong : RowFault::None);
+            afterCr_ = c == '\r';
           } else {
             Keep(c);  // a quote here too: it is a character of the field
           }
@@ -215,6 +222,7 @@ class CsvSource {
           } else if (IsLineBreak(c)) {
             EndField();
             EndRow(tooLong_ ? RowFault::TooLong : RowFault::None);
+            afterCr_ = c == '\r';
           } else {  // text after the closing quote goes on the field
             Keep(c);
             state_ = CsvState::InField;
@@ -291,7 +299,14 @@ class CsvSource {
       from = delimiter + 1;
     }
     chunk.records.push_back(row);
+    afterCr_ = false;
     return true;
+  }
+
+  // A blank line: a record of no fields, which comes out as a blank line.
+  void BlankRow() {
+    Chunk& chunk = *target_;
+    chunk.records.push_back(Record{{chunk.text.size(), 0}, chunk.fields.size(), 0, false});
   }
 
   // The end of the input: the last row may lack its line break.
@@ -361,6 +376,7 @@ class CsvSource {
   bool finished_ = false;       // nothing more to parse
   bool skipping_ = false;       // skipping the rest of a line too long to keep
   bool tooLong_ = false;        // the row being read is past kMaxCsvRowBytes
+  bool afterCr_ = false;        // the last row or blank line ended with a CR
   int error_ = 0;
   std::string fault_;
   std::string rowText_;         // the row being read: its fields' bytes one after another
@@ -451,6 +467,10 @@ class CsvWorker {
         return text.substr(span.offset, span.size);
       };
       const std::size_t count = record.fieldCount;
+      if (count == 0 && record.fault == RowFault::None) {
+        chunk.output += "\r\n";  // a blank line stays one, so that line N stays line N
+        continue;
+      }
       if (record.asWritten && count == width) {
         chunk.output.append(text.substr(record.text.offset, record.text.size)).push_back(delimiter);
       } else {
@@ -673,11 +693,21 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
   CsvOutcome outcome;
   CsvSource source(inputFd, columns.delimiter, parsing);
   Chunk header;
-  // The header is the first row; with no row at all there is nothing to write.
-  if (!source.Fill(header)) {
-    outcome.batch.readError = source.error();
-    outcome.fault = source.fault();
-    return outcome;
+  // The header is the first row that is not blank; the blank lines before it go first.
+  std::size_t blankLines = 0;
+  for (;;) {
+    if (!source.Fill(header)) {
+      outcome.batch.readError = source.error();
+      outcome.fault = source.fault();
+      return outcome;
+    }
+    const auto first = std::find_if(header.records.begin(), header.records.end(),
+                                    [](const Record& r) { return r.fieldCount != 0; });
+    blankLines += static_cast<std::size_t>(first - header.records.begin());
+    header.records.erase(header.records.begin(), first);
+    if (!header.records.empty()) {
+      break;
+    }
   }
   const Record& row = header.records.front();
   if (row.fault != RowFault::None) {
@@ -699,6 +729,9 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
 
   // The header row, then any further rows read with it, which go first.
   std::string out(source.byteOrderMark() ? kByteOrderMark : std::string_view());
+  for (std::size_t i = 0; i < blankLines; ++i) {
+    out += "\r\n";
+  }
   for (std::size_t i = 0; i < row.fieldCount; ++i) {
     const TextSpan& span = header.fields[row.firstField + i];
     AppendCsvField(std::string_view(header.text).substr(span.offset, span.size), columns.delimiter,

@@ -1113,8 +1113,9 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   const std::string ref = "TG 51409 13177";
   const std::string converted = ",52:39:28.716N,001:42:57.738E,651409,313177,\r\n";
   struct Shape {
-    std::string in;   // the line, after the id when a row comes out
-    std::string out;  // the row written, after the id; empty for none
+    std::string in;      // the line, after the id when a row comes out
+    std::string out;     // the row written, after the id
+    bool blank = false;  // blank lines, written as blank lines, with no id
   };
   const std::string longField(5000, 'x');  // longer than a parser slice
   const Shape shapes[] = {
@@ -1122,7 +1123,7 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
       {",," + ref + "\r\n", ",," + ref + converted},
       {",\"three\nlines, a plain one\nbetween\"," + ref + "\n",
        ",\"three\nlines, a plain one\nbetween\"," + ref + converted},
-      {"\r\n\n\n", ""},
+      {"\r\n\n\n", "\r\n\r\n\r\n", true},
       {",\"say \"\"hi\"\"\",\"" + ref + "\"\r\n", ",\"say \"\"hi\"\"\"," + ref + converted},
       {", spaced ," + ref + "\n", ",\" spaced \"," + ref + converted},
       {"\n", ",,,,,,,\"row has 1 field, the header 3\"\r\n"},
@@ -1135,8 +1136,8 @@ TEST(CliEndToEnd, CsvRowsOfEveryShapeComeOutAsRead) {
   for (int i = 0; input.size() < 400000; ++i) {
     const Shape& shape = shapes[static_cast<std::size_t>(i * 7 + i / 9) % std::size(shapes)];
     const std::string id = std::to_string(i);
-    input += shape.out.empty() ? shape.in : id + shape.in;
-    expected += shape.out.empty() ? "" : id + shape.out;
+    input += shape.blank ? shape.in : id + shape.in;
+    expected += shape.blank ? shape.out : id + shape.out;
     failed += shape.out.find(",\"row has") != std::string::npos ? 1U : 0U;
   }
   input += "last,," + ref;
