@@ -7,6 +7,7 @@
 #endif
 
 #include <string>
+#include <string_view>
 
 #include "gridmere/export.h"
 
@@ -145,6 +146,11 @@ struct PositionResult {
   EastNorth grid;
   LatLong position;
 };
+
+// The detail of a refused reference that reads as a latitude and longitude (a numeric
+// reference of two numbers under 1000 with decimals, "52.65798 1.71604"): a face may
+// point to the conversion the other way.
+inline constexpr std::string_view kLooksLikeLatLong = "looks like a latitude and longitude";
 
 // A failure as a value: the status and, where it helps, what was at fault ("95" for a
 // latitude of 95, or what is wrong with a reference). A default Error is success.

@@ -1,7 +1,6 @@
 #include "cli/position_line.h"
 
-#include "codec/reference_text.h"
-#include "codec/utf8_text.h"
+#include "gridmere/gridmere.hpp"
 
 namespace gridmere {
 
@@ -21,7 +20,7 @@ bool FindTextFault(std::string_view line, TextFault& fault) {
     }
     ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   }
-  if (!ascii && !IsValidUtf8(line)) {
+  if (!ascii && !IsUtf8(line)) {
     fault = TextFault::InvalidUtf8;
     return true;
   }

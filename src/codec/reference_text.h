@@ -46,10 +46,6 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& er
 bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,
                      std::string_view& detail);
 
-// The detail of a numeric reference whose easting and northing are both under 1000 m,
-// with decimals: "52.65798 1.71604" is a position, given where a reference belongs.
-inline constexpr std::string_view kLooksLikeLatLong = "looks like a latitude and longitude";
-
 // The detail of a point that lies off the National Grid.
 inline constexpr std::string_view kPointOffGrid = "the position lies outside the National Grid";
 

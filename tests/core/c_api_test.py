@@ -50,6 +50,37 @@ class CInterface(unittest.TestCase):
                                           ctypes.c_char_p, ctypes.c_size_t]
         lib.gridmere_parse_grid_ref.argtypes = [ctypes.c_char_p, double_p, double_p, int_p]
         lib.gridmere_parse_position.argtypes = [ctypes.c_char_p, double_p, double_p]
+        size = ctypes.c_size_t
+        lib.gridmere_to_grid_strided.argtypes = [size, double_p, size, double_p, size, ctypes.c_int,
+                                                 ctypes.c_int, double_p, size, double_p, size,
+                                                 int_p]
+        lib.gridmere_to_latlong_strided.argtypes = lib.gridmere_to_grid_strided.argtypes
+        lib.gridmere_to_grid_factors.argtypes = [ctypes.c_double, ctypes.c_double, ctypes.c_int,
+                                                 double_p, double_p, double_p, double_p]
+        lib.gridmere_grid_ref_rounded.argtypes = [ctypes.c_double, ctypes.c_double,
+                                                  ctypes.c_char_p, size]
+        lib.gridmere_parse_grid_ref_point.argtypes = [ctypes.c_char_p, ctypes.c_int, double_p,
+                                                      double_p, int_p]
+        lib.gridmere_parse_grid_square.argtypes = [ctypes.c_char_p, double_p, double_p, double_p,
+                                                   int_p]
+        lib.gridmere_parse_position_order.argtypes = [ctypes.c_char_p, ctypes.c_int, double_p,
+                                                      double_p]
+        lib.gridmere_parse_angle.argtypes = [ctypes.c_char_p, ctypes.c_int, double_p]
+        lib.gridmere_format_angle.argtypes = [ctypes.c_double, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_int, ctypes.c_char_p, size]
+        lib.gridmere_explain.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, size]
+        lib.gridmere_parse_grid_ref_n.argtypes = [size, ctypes.POINTER(ctypes.c_char_p),
+                                                  ctypes.c_int, ctypes.c_int, double_p, double_p,
+                                                  int_p, int_p]
+        lib.gridmere_parse_grid_ref_n.restype = size
+        lib.gridmere_parse_position_n.argtypes = [size, ctypes.POINTER(ctypes.c_char_p),
+                                                  ctypes.c_int, ctypes.c_int, double_p, double_p,
+                                                  int_p]
+        lib.gridmere_parse_position_n.restype = size
+        lib.gridmere_grid_ref_n.argtypes = [size, double_p, double_p, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_char_p, size, int_p]
+        lib.gridmere_grid_ref_n.restype = size
+        lib.gridmere_status_name.restype = ctypes.c_char_p
         lib.gridmere_message.restype = ctypes.c_char_p
         lib.gridmere_version.restype = ctypes.c_char_p
         cls.lib = lib
@@ -159,6 +190,108 @@ class CInterface(unittest.TestCase):
         self.assertEqual(self.message(self.lib.gridmere_parse_position(b"\xff", ctypes.byref(lat),
                                                                        ctypes.byref(lon))),
                          "Text is not valid UTF-8")
+
+    def test_strided_batches_convert_an_interleaved_array_in_place(self):
+        n = len(self.positions)
+        xy = (ctypes.c_double * (2 * n))()
+        for i, (lat, lon) in enumerate(self.positions):
+            xy[2 * i], xy[2 * i + 1] = lon, lat  # x, y: longitude first, as PROJ takes them
+        base = ctypes.addressof(xy)
+        lon_p = ctypes.cast(base, ctypes.POINTER(ctypes.c_double))
+        lat_p = ctypes.cast(base + 8, ctypes.POINTER(ctypes.c_double))
+        status = (ctypes.c_int * n)()
+        # In place: easting over the longitude, northing over the latitude.
+        self.lib.gridmere_to_grid_strided(n, lat_p, 16, lon_p, 16, 0, 0, lon_p, 16, lat_p, 16,
+                                          status)
+        for i, (lat, lon) in enumerate(self.positions):
+            single = self.to_grid(lat, lon, 0)
+            self.assertEqual(status[i], single[0])
+            if single[0] == 0:
+                self.assertEqual((xy[2 * i], xy[2 * i + 1]), single[1:])
+            else:
+                self.assertTrue(math.isnan(xy[2 * i]))
+        self.lib.gridmere_to_latlong_strided(n, lon_p, 16, lat_p, 16, 0, 3, lat_p, 16, lon_p, 16,
+                                             status)
+        for i, (lat, lon) in enumerate(self.positions):
+            if status[i] == 0:
+                self.assertAlmostEqual(xy[2 * i + 1], lat, places=6)
+
+    def test_the_defaults_and_the_whole_message(self):
+        """The rounded writer, the centre reading, explain and the status names are the
+        command line's defaults and texts."""
+        lines = [f"{plain(lat)} {plain(lon)}" for lat, lon in self.positions]
+        for (lat, lon), answer in zip(self.positions, cli_lines(["to-grid"], lines)):
+            status, e, n = self.to_grid(lat, lon, 0)
+            if status != 0:
+                self.assertEqual(self.lib.gridmere_status_name(status).decode(), answer["status"])
+                continue
+            out = ctypes.create_string_buffer(32)
+            self.assertEqual(self.lib.gridmere_grid_ref_rounded(e, n, out, 32), 0)
+            self.assertEqual(out.value.decode(), answer["gridRef"])
+            convergence, scale = ctypes.c_double(), ctypes.c_double()
+            self.assertEqual(self.lib.gridmere_to_grid_factors(
+                lat, lon, 0, ctypes.byref(e := ctypes.c_double()), ctypes.byref(ctypes.c_double()),
+                ctypes.byref(convergence), ctypes.byref(scale)), 0)
+            self.assertEqual((convergence.value, scale.value),
+                             (answer["convergence"], answer["scale"]))
+        texts = ["TG 514 1317", "TG 51409 1317X", "XX 1 2", "52.65798 1.71604", "TQ 302 796"]
+        for text, answer in zip(texts, cli_lines(["to-latlong"], texts)):
+            out = ctypes.create_string_buffer(256)
+            status = self.lib.gridmere_explain(text.encode(), 0, out, 256)
+            if "error" in answer:
+                self.assertEqual(out.value.decode(),
+                                 answer["error"].replace(": use to-grid", ""), text)
+                self.assertEqual(self.lib.gridmere_status_name(status).decode(), answer["status"])
+            else:
+                self.assertEqual((status, out.value), (0, b"OK"))
+        # Each reading of a square: the default (the centre), the corner, the centre of all.
+        e, n, size, digits = (ctypes.c_double(), ctypes.c_double(), ctypes.c_double(),
+                              ctypes.c_int())
+        for point, options in ((0, []), (1, ["--corner"]), (2, ["--centre"])):
+            for text, answer in zip(["TQ 302 796", "TG 51409 13177", "TQ"],
+                                    cli_lines([*options, "to-latlong"],
+                                              ["TQ 302 796", "TG 51409 13177", "TQ"])):
+                self.assertEqual(self.lib.gridmere_parse_grid_ref_point(
+                    text.encode(), point, ctypes.byref(e), ctypes.byref(n), ctypes.byref(digits)), 0)
+                self.assertEqual((e.value, n.value), (answer["easting"], answer["northing"]))
+        self.assertEqual(self.lib.gridmere_parse_grid_square(
+            b"tq 302,796", ctypes.byref(e), ctypes.byref(n), ctypes.byref(size),
+            ctypes.byref(digits)), 0)
+        self.assertEqual((e.value, n.value, size.value, digits.value), (530200, 179600, 100, 6))
+
+    def test_angles_and_text_batches_as_the_command_line(self):
+        lat, lon = ctypes.c_double(), ctypes.c_double()
+        self.assertEqual(self.lib.gridmere_parse_position_order(b"-0.1246 51.5007", 1,
+                                                                ctypes.byref(lat),
+                                                                ctypes.byref(lon)), 0)
+        self.assertEqual((lat.value, lon.value), (51.5007, -0.1246))
+        angle = ctypes.c_double()
+        self.assertEqual(self.lib.gridmere_parse_angle(b"51 30 02.52 N", 0, ctypes.byref(angle)), 0)
+        self.assertEqual(self.message(self.lib.gridmere_parse_angle(b"1.5W", 0,
+                                                                    ctypes.byref(angle))),
+                         "Latitude direction must be 'N' or 'S'")
+        out = ctypes.create_string_buffer(32)
+        answer = cli_lines(["--format", "dms", "to-latlong"], ["TQ 302 796"])[0]
+        for fmt, option in ((0, "dms"), (1, "dm"), (2, "dec"), (3, "signed")):
+            text = subprocess.run([CLI, "--format", option, "to-latlong", "TQ 302 796"],
+                                  capture_output=True, text=True, check=True).stdout.split()
+            self.lib.gridmere_format_angle(answer["latitude"], 0, fmt, -1, out, 32)
+            self.assertEqual(out.value.decode(), text[0])
+            self.lib.gridmere_format_angle(answer["longitude"], 1, fmt, -1, out, 32)
+            self.assertEqual(out.value.decode(), text[1])
+        texts = [b"TG 51409 13177", b"TQ 302 796", b"XX 1 2"]
+        arr = (ctypes.c_char_p * 3)(*texts)
+        e, n = (ctypes.c_double * 3)(), (ctypes.c_double * 3)()
+        digits, status = (ctypes.c_int * 3)(), (ctypes.c_int * 3)()
+        self.assertEqual(self.lib.gridmere_parse_grid_ref_n(3, arr, 0, 0, e, n, digits, status), 1)
+        self.assertEqual((e[1], n[1], digits[1], status[2]), (530250, 179650, 6, 7))
+        refs = ctypes.create_string_buffer(3 * 14)
+        self.assertEqual(self.lib.gridmere_grid_ref_n(3, e, n, -1, 1, refs, 14, status), 1)
+        self.assertEqual(refs.raw[:28], b"TG 51409 13177TQ 30250 79650")
+        positions = (ctypes.c_char_p * 2)(b"51.5007 -0.1246", b"95N 1E")
+        la, lo = (ctypes.c_double * 2)(), (ctypes.c_double * 2)()
+        self.assertEqual(self.lib.gridmere_parse_position_n(2, positions, 0, 1, la, lo, status), 1)
+        self.assertEqual((la[0], lo[0], status[1]), (51.5007, -0.1246, 3))
 
     def test_version_and_messages(self):
         run = subprocess.run([CLI, "--version"], capture_output=True, text=True, check=True)
