@@ -58,14 +58,23 @@ inline constexpr HelmertParameters kHelmertWgs84ToOsgb36{
     kPi * -1.299537037037037e-06,   // rz
 };
 
-// Degrees to radians as (degrees * kPi) * (1/180), two roundings in that order.
-double DegreesToRadians(double degrees);
+// 1/180 as the nearest double.
+inline constexpr double kOneOver180 = 0.005555555555555556;
+
+// Degrees to radians as (degrees * kPi) * (1/180), two roundings in that order. Inline,
+// so that a hot loop pays no call: the doubles are the same either way.
+constexpr double DegreesToRadians(double degrees) { return (degrees * kPi) * kOneOver180; }
 
 // Radians to degrees as (radians / kPi) * 180, two roundings in that order.
 // RadiansToDegrees(kTrueOriginLatitude) is the double just above 49.0.
-double RadiansToDegrees(double radians);
+constexpr double RadiansToDegrees(double radians) { return (radians / kPi) * 180.0; }
 
-// First eccentricity squared, (a*a - b*b) / (a*a).
-double EccentricitySquared(const Ellipsoid& ellipsoid);
+// First eccentricity squared, (a*a - b*b) / (a*a): folded to its double at compile
+// time for the program's ellipsoids, each operation rounded as at run time.
+constexpr double EccentricitySquared(const Ellipsoid& ellipsoid) {
+  const double a = ellipsoid.semiMajorAxis;
+  const double b = ellipsoid.semiMinorAxis;
+  return (a * a - b * b) / (a * a);
+}
 
 }  // namespace gridmere
