@@ -1,5 +1,6 @@
 #include "app/coordinate_dlg.h"
 
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -7,12 +8,12 @@
 #include <string_view>
 
 #include "app/gridmere_icon.h"
-#include "codec/position_text.h"
 #include "form/commands.h"
 #include "form/failed_check.h"
 #include "form/form_text.h"
 #include "form/latlong_fields.h"
 #include "form/pasted_text.h"
+#include "gridmere/gridmere.hpp"
 #include "gridmere/version.h"
 #include "kit/message_box.h"
 
@@ -317,12 +318,19 @@ void CCoordinateDlg::OpenText(std::u16string_view text) {
   }
   // Neither: a text that starts as a reference does gets the reference's message,
   // any other the position's.
-  double latitude = 0.0;
-  double longitude = 0.0;
-  Status positionError{};
   const bool letters = text.size() >= 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]);
-  if (!letters && !ParsePositionText(text, latitude, longitude, positionError)) {
-    error = positionError;
+  if (!letters) {
+    const QByteArray utf8 =
+        QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+            .toUtf8();
+    LatLong position;
+    const Status positionError =
+        ParsePosition(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                      position)
+            .status;
+    if (positionError != Status::Ok) {
+      error = positionError;
+    }
   }
   MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning);
 }

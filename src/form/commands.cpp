@@ -2,7 +2,6 @@
 
 #include "codec/grid_ref.h"
 #include "codec/utf8_text.h"
-#include "core/convert.h"
 #include "form/latlong_fields.h"
 #include "gridmere/gridmere.hpp"
 
@@ -42,15 +41,13 @@ bool ToGridRef(FormFields& fields, DisplayFormat format, Transform transform,
   if (!ReadPosition(fields, format, format, result.latitude, result.longitude, error)) {
     return false;
   }
-  const Ostn15Grid* grid = nullptr;
-  error = GridFor(transform, grid);
-  if (error == Status::Ok) {
-    error = ConvertToGrid(result.latitude, result.longitude, transform, grid, result.easting,
-                          result.northing);
-  }
+  EastNorth grid;
+  error = ToGrid(LatLong{result.latitude, result.longitude}, transform, grid).status;
   if (error != Status::Ok) {
     return false;
   }
+  result.easting = grid.easting;
+  result.northing = grid.northing;
   if (!EastNorthToGridRef(result.easting, result.northing, fields.gridLetters, fields.gridEasting,
                           fields.gridNorthing)) {
     error = Status::OutsideGrid;
@@ -87,15 +84,13 @@ bool ToLatLong(FormFields& fields, Transform transform, ConversionValues& values
   if (!ReadGridRef(fields, result.easting, result.northing, error)) {
     return false;
   }
-  const Ostn15Grid* grid = nullptr;
-  error = GridFor(transform, grid);
-  if (error == Status::Ok) {
-    error = ConvertToLatLong(result.easting, result.northing, transform, grid, result.latitude,
-                             result.longitude);
-  }
+  LatLong position;
+  error = ToLatLong(EastNorth{result.easting, result.northing}, transform, position).status;
   if (error != Status::Ok) {
     return false;
   }
+  result.latitude = position.latitude;
+  result.longitude = position.longitude;
   ShowLatitude(fields, result.latitude);
   ShowLongitude(fields, result.longitude);
   values = result;
