@@ -825,7 +825,7 @@ TEST(CliEndToEnd, CsvAsSpreadsheetsWriteIt) {
   // UTF-16 of either order, with or without its byte-order mark.
   for (const std::string& utf16 :
        {std::string("\xFF\xFET\0G\0\n\0", 8), std::string("T\0G\0 \0\x35\0", 8),
-        std::string("\0r\0e\0f\0\n", 9)}) {
+        std::string("\0r\0e\0f\0\n", 8)}) {
     outcome = RunCli({"to-latlong"}, utf16);
     EXPECT_EQ(outcome.status, kFailed);
     EXPECT_EQ(outcome.err, "error: the input is UTF-16: convert it to UTF-8\n");
