@@ -147,3 +147,27 @@ def test_pandas_gives_the_command_lines_answers(expected):
                                       out["longitude"]):
         assert ("position", (la, lo)) == answer, text
     assert np.all(out["error"] == "")
+
+
+@pytest.mark.parametrize("transform", ["helmert", "ostn15"])
+def test_round_trips_give_the_reference_back_at_every_length(cli, transform):
+    """A reference read with every face's default (a short one at its centre, a
+    ten-figure one at its metre point) and written back at its own length is itself,
+    in Python and through the command line."""
+    references = ["TG", "TG 5 1", "TG 51 13", "TG 514 131", "TG 5140 1317", "TG 51409 13177",
+                  "SV 91487 11318", "HP 4 0", "NN 166 712", "TQ 30270 79641"]
+    options = ["--transform", transform]
+    for ref in references:
+        easting, northing, digits = gridmere.parse_grid_ref(ref)
+        lat, lon = gridmere.to_latlong(easting, northing, transform=transform)
+        e, n = gridmere.to_grid(lat, lon, transform=transform)
+        back = gridmere.grid_ref(e, n, digits=None if digits == 10 else int(digits))
+        assert str(back) == ref
+        text = subprocess.run([cli, *options, "--format", "signed", "to-latlong", ref],
+                              capture_output=True, text=True, check=True).stdout.strip()
+        if digits == 0:
+            continue  # --digits takes 2 to 10; the letters alone round-trip in Python above
+        length = [] if digits == 10 else ["--digits", str(int(digits))]
+        again = subprocess.run([cli, *options, *length, "to-grid", text], capture_output=True,
+                               text=True, check=True).stdout.strip()
+        assert again == ref, (ref, text)
