@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <deque>
+#include <memory>
 #include <thread>
 
 namespace gridmere {
@@ -87,7 +89,32 @@ bool ReadOpenRequest(const QByteArray& line, QString& text) {
   return !utf8.hasError();
 }
 
-void AnswerSearch(QLocalSocket& peer, const WindowProvider& window, const TextReceiver& receive) {
+// The texts handed over, given to the receiver one at a time outside any socket's
+// handler: a receiver may show a box, whose nested event loop may delete the socket
+// and bring further texts, which wait until the box has closed.
+struct HandedTexts {
+  TextReceiver receive;
+  std::deque<QString> pending;
+  bool delivering = false;
+
+  void Deliver() {
+    if (delivering) {
+      return;  // the delivery under way takes it once its receiver returns
+    }
+    delivering = true;
+    while (!pending.empty()) {
+      const QString text = std::move(pending.front());
+      pending.pop_front();
+      receive(text);
+    }
+    delivering = false;
+  }
+};
+
+// Answers a search and is done with the socket before any text is delivered: the
+// delivery is queued, to run once this handler has returned.
+void AnswerSearch(QLocalSocket& peer, const WindowProvider& window,
+                  const std::shared_ptr<HandedTexts>& texts) {
   if (!peer.canReadLine()) {
     if (peer.bytesAvailable() > kMaxLine) peer.abort();
     return;
@@ -96,15 +123,18 @@ void AnswerSearch(QLocalSocket& peer, const WindowProvider& window, const TextRe
   QString text;
   const bool open = ReadOpenRequest(line, text);
   QWidget* target = line == kRaiseRequest || open ? window() : nullptr;
-  if (target != nullptr && target->isVisible()) {
+  const bool raised = target != nullptr && target->isVisible();
+  if (raised) {
     RaiseWindow(*target);
-    peer.write(kRaisedReply);
-    if (open && receive) receive(text);
-  } else {
-    peer.write(kNoWindowReply);
   }
+  peer.write(raised ? kRaisedReply : kNoWindowReply);
   peer.flush();
   peer.disconnectFromServer();
+  if (raised && open && texts->receive) {
+    texts->pending.push_back(text);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [texts] { texts->Deliver(); }, Qt::QueuedConnection);
+  }
 }
 
 }  // namespace
@@ -159,14 +189,15 @@ void InstanceGuard::Listen(const WindowProvider& window, const TextReceiver& rec
   QLocalServer::removeServer(SocketPath());  // left by a copy that died; we hold the lock
   if (!server->listen(SocketPath())) return;
   QLocalServer* listening = server.get();
-  QObject::connect(
-      listening, &QLocalServer::newConnection, listening, [listening, window, receive] {
-        while (QLocalSocket* peer = listening->nextPendingConnection()) {
-          QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-          QObject::connect(peer, &QLocalSocket::readyRead, peer,
-                           [peer, window, receive] { AnswerSearch(*peer, window, receive); });
-        }
-      });
+  auto texts = std::make_shared<HandedTexts>();
+  texts->receive = receive;
+  QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, window, texts] {
+    while (QLocalSocket* peer = listening->nextPendingConnection()) {
+      QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+      QObject::connect(peer, &QLocalSocket::readyRead, peer,
+                       [peer, window, texts] { AnswerSearch(*peer, window, texts); });
+    }
+  });
   server_ = std::move(server);
 }
 

@@ -46,7 +46,9 @@ class InstanceGuard {
   bool Held() const;
 
   // While the lock is held, answers every search by raising window(), if shown, and
-  // giving receive the text the search brought, if any.
+  // giving receive the text the search brought, if any: after the search's socket is
+  // done with, from the event loop, one text at a time. A text handed over while
+  // receive runs (a box it shows) waits until receive has returned.
   void Listen(const WindowProvider& window, const TextReceiver& receive = {});
 
   // One search from a later copy, bringing text when it is not empty: true when a

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <thread>
+#include <vector>
 
 namespace gridmere {
 namespace {
@@ -90,6 +92,57 @@ TEST(InstanceGuard, OneHolderAtATimeAndSearchesRaiseItsWindow) {
   EXPECT_TRUE(search());
   EXPECT_FALSE(window.isMinimized());
 
+  QFile::remove(first.LockPath());
+}
+
+// A receiver that shows a box (a nested event loop) while the socket that brought its
+// text goes away, and while a further text arrives: nothing is used after it is gone,
+// and the later text comes once the box has closed, not before and not never.
+TEST(InstanceGuard, TextsHandedOverWhileABoxIsUpComeAfterIt) {
+  QTemporaryDir dir;
+  RuntimeDir runtime(dir.path().toLocal8Bit());
+  InstanceGuard first(QStringLiteral("/usr/bin/some-program"));
+  InstanceGuard second(QStringLiteral("/usr/bin/some-program"));
+  ASSERT_TRUE(first.Acquire());
+  QWidget window;
+  window.show();
+
+  // Searches on a thread, answered by whichever event loop runs on this one.
+  const auto searchFrom = [&second](const QString& text, bool& raised, QEventLoop& loop) {
+    return std::thread([&second, text, &raised, &loop] {
+      raised = second.SearchRunningCopy(text);
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+  };
+  std::vector<QString> received;
+  std::vector<QString> whileBoxUp;
+  bool secondRaised = false;
+  first.Listen([&window] { return &window; },
+               [&](const QString& text) {
+                 received.push_back(text);
+                 if (received.size() == 1) {
+                   QEventLoop box;  // as a message box's own loop
+                   std::thread later = searchFrom(QStringLiteral("two"), secondRaised, box);
+                   box.exec();
+                   later.join();
+                   // Let the second search's delivery be tried while the box is still up.
+                   QCoreApplication::processEvents();
+                   whileBoxUp = received;
+                 }
+               });
+
+  bool firstRaised = false;
+  QEventLoop loop;
+  std::thread searcher = searchFrom(QStringLiteral("one"), firstRaised, loop);
+  loop.exec();
+  searcher.join();
+  for (int i = 0; i < 50 && received.size() < 2; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_TRUE(firstRaised);
+  EXPECT_TRUE(secondRaised);
+  EXPECT_EQ(whileBoxUp, std::vector<QString>{QStringLiteral("one")});
+  EXPECT_EQ(received, (std::vector<QString>{QStringLiteral("one"), QStringLiteral("two")}));
   QFile::remove(first.LockPath());
 }
 
