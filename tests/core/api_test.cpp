@@ -1,6 +1,7 @@
 // The library's C++ API: conversions of one point and of batches, and the texts each
 // way, through the public header alone.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <bit>
 #include <cmath>
@@ -289,6 +290,24 @@ TEST(Texts, PositionsAsOtherProgramsWriteThem) {
   EXPECT_EQ(ParsePosition("51:30:02.52 -0:07:28.56", south).status, Status::LatitudeDirection);
   EXPECT_EQ(ParsePosition("-51:30:02.52N 0:07:28.56W", south).status, Status::InvalidLatitude);
   EXPECT_EQ(ParsePosition("POINT(-0.1246 51.5007", south).status, Status::InvalidLatitude);
+}
+
+// threads = 0 takes the cores this process may run on, as taskset sets them.
+TEST(ThreadsAvailable, FollowTheCpuAffinity) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (std::size_t cpu = 0; cpu < static_cast<std::size_t>(CPU_SETSIZE); ++cpu) {
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(ThreadsAvailable(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(ThreadsAvailable(), CPU_COUNT(&all));
 }
 
 TEST(Transform, IsADatumAndAMethodNamedApart) {

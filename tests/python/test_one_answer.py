@@ -171,3 +171,15 @@ def test_round_trips_give_the_reference_back_at_every_length(cli, transform):
         again = subprocess.run([cli, *options, *length, "to-grid", text], capture_output=True,
                                text=True, check=True).stdout.strip()
         assert again == ref, (ref, text)
+
+
+def test_grid_factors_are_the_command_lines(cli):
+    lat = np.array([52.658, 51.5007, 60.8, 49.92])
+    lon = np.array([1.717, -0.1246, -0.9, -6.3])
+    for transform, options in (("helmert", []), ("ostn15", ["--transform", "ostn15"])):
+        convergence, scale = gridmere.grid_factors(lat, lon, transform=transform)
+        for i in range(len(lat)):
+            run = subprocess.run([cli, "--json", *options, "to-grid", f"{lat[i]!r} {lon[i]!r}"],
+                                 capture_output=True, text=True, check=True)
+            answer = json.loads(run.stdout)
+            assert (convergence[i], scale[i]) == (answer["convergence"], answer["scale"])
