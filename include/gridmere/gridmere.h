@@ -61,7 +61,8 @@ enum {
   GRIDMERE_INVALID_ARGUMENT = 14,
   GRIDMERE_NO_ROOM = 15,
   GRIDMERE_INVALID_TEXT = 16,
-  GRIDMERE_OUT_OF_MEMORY = 17
+  GRIDMERE_OUT_OF_MEMORY = 17,
+  GRIDMERE_GRID_REFERENCE_MISSING = 18
 };
 
 /* Each returns 0 on success, else a status that gridmere_message() names; the outputs

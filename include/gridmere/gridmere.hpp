@@ -133,7 +133,8 @@ GRIDMERE_API Error ParseAngle(std::string_view text, Axis axis, double& angle);
 
 // A grid reference: two grid letters with 0 to 10 digits ("TG 51409 13177",
 // "TG5140913177", "tq 302,796", "TQ"), or a numeric one in metres ("651409 313177").
-// Fails with InvalidGridLetters or BadGridReference, the detail saying what is wrong.
+// Fails with GridReferenceMissing for a blank text, else with InvalidGridLetters or
+// BadGridReference, the detail saying what is wrong.
 GRIDMERE_API Error ParseGridRef(std::string_view text, GridSquare& square);
 
 // One number of metres, as a column of eastings holds it: decimal digits with at

@@ -39,27 +39,28 @@ enum class Method {
 // statuses (gridmere.h) and never change; Message() names each one.
 enum class Status {
   Ok = 0,
-  LatitudeDirection = 1,   // "Latitude direction must be 'N' or 'S'"
-  LongitudeDirection = 2,  // "Longitude direction must be 'W' or 'E'"
-  InvalidLatitude = 3,     // "Invalid latitude entered"
-  InvalidLongitude = 4,    // "Invalid longitude entered"
-  OutsideGrid = 5,         // "Position outside OS grid range"
-  InvalidGridLetters = 6,  // "Invalid OS grid letters"
-  BadGridReference = 7,    // "Bad OS grid reference"
-  OutsideOstn15Area = 8,   // "Position outside OSTN15 area"
-  Ostn15Unavailable = 9,   // "OSTN15 data not available"
-  LatitudeMissing = 10,    // "Latitude missing"
-  LongitudeMissing = 11,   // "Longitude missing"
-  EastingMissing = 12,     // "Easting missing"
-  NorthingMissing = 13,    // "Northing missing"
-  InvalidArgument = 14,    // "Invalid argument": an unknown option or a null pointer
-  NoRoom = 15,             // "Output buffer too small"
-  InvalidText = 16,        // "Text is not valid UTF-8"
-  OutOfMemory = 17,        // "Out of memory"
+  LatitudeDirection = 1,      // "Latitude direction must be 'N' or 'S'"
+  LongitudeDirection = 2,     // "Longitude direction must be 'W' or 'E'"
+  InvalidLatitude = 3,        // "Invalid latitude entered"
+  InvalidLongitude = 4,       // "Invalid longitude entered"
+  OutsideGrid = 5,            // "Position outside OS grid range"
+  InvalidGridLetters = 6,     // "Invalid OS grid letters"
+  BadGridReference = 7,       // "Bad OS grid reference"
+  OutsideOstn15Area = 8,      // "Position outside OSTN15 area"
+  Ostn15Unavailable = 9,      // "OSTN15 data not available"
+  LatitudeMissing = 10,       // "Latitude missing"
+  LongitudeMissing = 11,      // "Longitude missing"
+  EastingMissing = 12,        // "Easting missing"
+  NorthingMissing = 13,       // "Northing missing"
+  InvalidArgument = 14,       // "Invalid argument": an unknown option or a null pointer
+  NoRoom = 15,                // "Output buffer too small"
+  InvalidText = 16,           // "Text is not valid UTF-8"
+  OutOfMemory = 17,           // "Out of memory"
+  GridReferenceMissing = 18,  // "Grid reference missing": a blank text where one belongs
 };
 
 // One more than the largest Status.
-inline constexpr int kStatusCount = 18;
+inline constexpr int kStatusCount = 19;
 
 // A latitude and longitude in signed decimal degrees, north and east positive.
 struct LatLong {

@@ -29,6 +29,7 @@ constexpr std::array<std::string_view, kStatusCount> kMessages{
     "Output buffer too small",
     "Text is not valid UTF-8",
     "Out of memory",
+    "Grid reference missing",
 };
 
 // The statuses' names in the order of Status, as gridmere.h spells them after GRIDMERE_.
@@ -51,6 +52,7 @@ constexpr std::array<std::string_view, kStatusCount> kNames{
     "NO_ROOM",
     "INVALID_TEXT",
     "OUT_OF_MEMORY",
+    "GRID_REFERENCE_MISSING",
 };
 
 }  // namespace

@@ -51,6 +51,9 @@ Error ParseAngle(std::string_view text, Axis axis, double& angle) {
 }
 
 Error ParseGridRef(std::string_view text, GridSquare& square) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) {
+    return Failure(Status::GridReferenceMissing);
+  }
   return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
     return ParseReferenceText(wide, square, status, detail);
   });

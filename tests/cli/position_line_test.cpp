@@ -53,7 +53,7 @@ TEST(LineMessages, FirstFailingCheckInTheFormsOrder) {
       {kGrid, "52.5N 180.5E", "Invalid longitude entered"},
       {kGrid, "10S 1E", "Position outside OS grid range"},
       {kGrid, "90N 180E", "Position outside OS grid range"},
-      {kRef, "", "Invalid OS grid letters"},
+      {kRef, "", "Grid reference missing"},
       {kRef, "T", "Invalid OS grid letters"},
       {kRef, "T1 5x", "Invalid OS grid letters"},  // letters before digits
       {kRef, "TI 1 1", "Invalid OS grid letters"},
