@@ -67,8 +67,11 @@ py::tuple GridRefs(const Doubles& easting, const Doubles& northing, int digits, 
   return py::make_tuple(texts, codes);
 }
 
-// The UTF-8 of every str in texts, kept alive by the list while the GIL is released. A
-// text that is no str, or no valid Unicode (a lone surrogate), is given as null.
+// Not UTF-8: what a str that is no valid Unicode (a lone surrogate) is read as, so that
+// it gets the library's "Text is not valid UTF-8".
+constexpr const char* kNotUtf8 = "\xff";
+
+// The UTF-8 of every str in texts, kept alive by the list while the GIL is released.
 std::vector<const char*> Utf8Of(const py::list& texts) {
   std::vector<const char*> views(texts.size());
   for (std::size_t i = 0; i < views.size(); ++i) {
@@ -79,7 +82,8 @@ std::vector<const char*> Utf8Of(const py::list& texts) {
     }
     views[i] = PyUnicode_AsUTF8AndSize(item, nullptr);
     if (views[i] == nullptr) {
-      throw py::error_already_set();
+      PyErr_Clear();
+      views[i] = kNotUtf8;
     }
   }
   return views;
@@ -114,10 +118,28 @@ py::tuple ParsePositions(const py::list& texts, int order, int threads) {
   return py::make_tuple(latitude, longitude, codes);
 }
 
+py::tuple ParseAngles(const py::list& texts, int axis, int threads) {
+  const std::vector<const char*> views = Utf8Of(texts);
+  const std::size_t n = views.size();
+  Doubles angle(Length(n));
+  Statuses codes(Length(n));
+  {
+    const py::gil_scoped_release released;
+    gridmere_parse_angle_n(n, views.data(), axis, threads, angle.mutable_data(),
+                           codes.mutable_data());
+  }
+  return py::make_tuple(angle, codes);
+}
+
 // The whole message of one text read as kind (a GRIDMERE_TEXT_ value).
-std::string Explain(const std::string& text, int kind) {
+std::string Explain(const py::str& text, int kind) {
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), nullptr);
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    utf8 = kNotUtf8;
+  }
   std::string message(256, '\0');
-  if (gridmere_explain(text.c_str(), kind, message.data(), message.size()) == GRIDMERE_NO_ROOM) {
+  if (gridmere_explain(utf8, kind, message.data(), message.size()) == GRIDMERE_NO_ROOM) {
     return gridmere_message(GRIDMERE_NO_ROOM);
   }
   message.resize(message.find('\0'));
@@ -175,20 +197,32 @@ py::list TransformNames() {
 }  // namespace
 
 PYBIND11_MODULE(_core, module) {
+  using py::arg;
   module.doc() = "Gridmere's conversions over numpy arrays (use the gridmere package).";
-  module.def("to_grid", [](const Doubles& a, const Doubles& b, int transform, int threads) {
-    return ConvertArrays(a, b, transform, threads, gridmere_to_grid_n);
-  });
-  module.def("to_latlong", [](const Doubles& a, const Doubles& b, int transform, int threads) {
-    return ConvertArrays(a, b, transform, threads, gridmere_to_latlong_n);
-  });
-  module.def("to_grid_factors", &ToGridFactors);
-  module.def("grid_refs", &GridRefs);
-  module.def("parse_grid_refs", &ParseGridRefs);
-  module.def("parse_positions", &ParsePositions);
-  module.def("explain", &Explain);
-  module.def("point_message", &PointMessage);
-  module.def("message", [](int status) { return std::string(gridmere_message(status)); });
+  module.def(
+      "to_grid",
+      [](const Doubles& a, const Doubles& b, int transform, int threads) {
+        return ConvertArrays(a, b, transform, threads, gridmere_to_grid_n);
+      },
+      arg("latitude"), arg("longitude"), arg("transform"), arg("threads"));
+  module.def(
+      "to_latlong",
+      [](const Doubles& a, const Doubles& b, int transform, int threads) {
+        return ConvertArrays(a, b, transform, threads, gridmere_to_latlong_n);
+      },
+      arg("easting"), arg("northing"), arg("transform"), arg("threads"));
+  module.def("to_grid_factors", &ToGridFactors, arg("latitude"), arg("longitude"),
+             arg("transform"));
+  module.def("grid_refs", &GridRefs, arg("easting"), arg("northing"), arg("digits"),
+             arg("threads"));
+  module.def("parse_grid_refs", &ParseGridRefs, arg("texts"), arg("point"), arg("threads"));
+  module.def("parse_positions", &ParsePositions, arg("texts"), arg("order"), arg("threads"));
+  module.def("parse_angles", &ParseAngles, arg("texts"), arg("axis"), arg("threads"));
+  module.def("explain", &Explain, arg("text"), arg("kind"));
+  module.def("point_message", &PointMessage, arg("to_grid"), arg("first"), arg("second"),
+             arg("transform"));
+  module.def(
+      "message", [](int status) { return std::string(gridmere_message(status)); }, arg("status"));
   module.attr("status_names") = StatusNames();
   module.attr("transform_names") = TransformNames();
   module.attr("rounded") = GRIDMERE_ROUNDED;

@@ -156,6 +156,9 @@ GRIDMERE_API size_t gridmere_parse_position_n(size_t n, const char* const* texts
                                               int threads, double* latitude, double* longitude,
                                               int* status);
 
+GRIDMERE_API size_t gridmere_parse_angle_n(size_t n, const char* const* texts, int axis,
+                                           int threads, double* angle, int* status);
+
 /* n references as gridmere_grid_ref writes them, each in a field of width bytes of out
  * (NUL-padded, an empty field where a point fails); returns how many failed. */
 GRIDMERE_API size_t gridmere_grid_ref_n(size_t n, const double* easting, const double* northing,

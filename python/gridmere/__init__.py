@@ -8,43 +8,56 @@ northing National Grid metres. ``transform`` says how latitude and longitude mee
 - ``"ostn15"``: ETRS89, by the Ordnance Survey's OSTN15 grid of shifts (built in);
 - ``"none"``: OSGB36, projected as it is.
 
-Every function takes anything numpy takes (arrays, lists, pandas Series, scalars), converts
-on ``threads`` threads (0: every core) with the GIL released, and returns float64 arrays of
-the input's shape, bit for bit what ``gridmere-cli --json`` prints.
-
-Errors, chosen by ``errors``:
-
-- ``"raise"`` (default): a :class:`ConversionError` for the first point that fails;
-- ``"nan"``: NaN (or ``""`` for a reference) where a point fails;
-- ``"status"``: as ``"nan"``, with an int array of statuses after the results, 0 where a
-  point converted; :func:`message` names each.
+Every function takes anything numpy takes (arrays, lists, pandas Series, nullable pandas
+columns, masked arrays, scalars), converts on ``threads`` threads (0: every core the
+process may use) with the GIL released, and returns float64 arrays of the input's shape,
+bit for bit what ``gridmere-cli --json`` prints; scalars in give Python scalars out, and a
+masked array in gives a masked array out. ``order="lonlat"`` takes and gives the
+longitude first, as pyproj's ``always_xy`` and the command line's ``--order lonlat`` do.
 
 Every face of Gridmere means the same by default: a reference is written as the
 ten-figure reference rounded to the metre unless ``digits`` asks for a shorter one
 (truncated to its square's south-west corner), and a reference is read at the centre of
 its square (a ten-figure one at its metre point) unless ``point="corner"`` is asked for.
 
-The pandas and Dask helpers are :mod:`gridmere.pandas` and :mod:`gridmere.dask`.
+Errors, chosen by ``errors``:
+
+- ``"raise"`` (default): a :class:`ConversionError` for the first point that fails;
+- ``"nan"``: NaN (or ``""`` for a reference) where a point fails;
+- ``"status"``: as ``"nan"``, with an int array of statuses after the results, 0 where a
+  point converted; :class:`Status` names each, :func:`message` words it and
+  :func:`explain` gives a text's whole message.
+
+A missing value (``None``, ``pd.NA``, NaN in a column of texts, a masked point) is a status
+of its own ("Latitude missing", "Grid reference missing"), never an exception outside
+``errors="raise"``.
+
+The pandas, Dask and GeoPandas helpers are :mod:`gridmere.pandas`, :mod:`gridmere.dask` and
+:mod:`gridmere.geopandas`.
 """
 
 import enum as _enum
+import numbers as _numbers_module
 
 import numpy as _np
 
 from . import _core
 
 __all__ = ["ConversionError", "Status", "to_grid", "to_latlong", "grid_factors", "grid_ref",
-           "parse_grid_ref", "parse_position", "explain", "message", "TRANSFORMS",
-           "__version__"]
+           "parse_grid_ref", "parse_position", "parse_angle", "explain", "message",
+           "TRANSFORMS", "POINTS", "ORDERS", "__version__"]
 
 __version__ = _core.version
 
 #: The transforms by name, with the numbers of the C interface.
 TRANSFORMS = {name: code for code, name in enumerate(_core.transform_names)}
-_ERRORS = ("raise", "nan", "status")
 #: The points of a reference's square a reading gives, with the C interface's numbers.
 POINTS = {"centre": 0, "corner": 1, "centre_always": 2}
+#: Which angle comes first, with the C interface's numbers.
+ORDERS = {"latlon": 0, "lonlat": 1}
+_ERRORS = ("raise", "nan", "status")
 _KINDS = {"grid_ref": 0, "position": 1, "latitude": 3, "longitude": 4}
+_AXES = {"latitude": 0, "longitude": 1}
 
 #: The statuses by the C interface's names (``Status.OUTSIDE_GRID == 5``).
 Status = _enum.IntEnum("Status", [(name, code) for code, name in enumerate(_core.status_names)],
@@ -53,18 +66,29 @@ Status = _enum.IntEnum("Status", [(name, code) for code, name in enumerate(_core
 
 class ConversionError(ValueError):
     """A point that did not convert: the program's whole message, with the point's index
-    in the (flattened) input as ``index`` and its status as ``status``."""
+    in the (flattened) input as ``index`` and its status as ``status``. It pickles, so
+    that it reaches a Dask client as itself."""
 
     def __init__(self, index, status, text=None):
         self.index = int(index)
         self.status = int(status)
-        super().__init__(f"index {self.index}: {text if text is not None else message(status)}")
+        self.text = text if text is not None else message(self.status)
+        super().__init__(f"index {self.index}: {self.text}")
+
+    def __reduce__(self):
+        return (type(self), (self.index, self.status, self.text))
+
+
+def _whole_number(name, value):
+    if isinstance(value, bool) or not isinstance(value, (int, _np.integer)):
+        raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    return int(value)
 
 
 def message(status):
-    """The program's own message for a status (an int, as ``errors="status"`` gives):
-    ``message(5)`` is ``"Position outside OS grid range"``."""
-    return _core.message(int(status))
+    """The program's own message for a status (an int or a :class:`Status`, as
+    ``errors="status"`` gives): ``message(5)`` is ``"Position outside OS grid range"``."""
+    return _core.message(_whole_number("status", status))
 
 
 def explain(text, kind="grid_ref"):
@@ -74,15 +98,16 @@ def explain(text, kind="grid_ref"):
     digits"``; ``"OK"`` for a text that reads."""
     if kind not in _KINDS:
         raise ValueError(f"kind must be one of {', '.join(_KINDS)}, not {kind!r}")
-    return _core.explain(str(text), _KINDS[kind])
+    if not isinstance(text, str):
+        raise TypeError(f"text must be str, not {type(text).__name__}")
+    return _core.explain(text, _KINDS[kind])
 
 
-def _transform_code(transform):
+def _choice(name, value, choices):
     try:
-        return TRANSFORMS[transform]
+        return choices[value]
     except (KeyError, TypeError):
-        raise ValueError(f"transform must be one of {', '.join(TRANSFORMS)}, "
-                         f"not {transform!r}") from None
+        raise ValueError(f"{name} must be one of {', '.join(choices)}, not {value!r}") from None
 
 
 def _threads(threads):
@@ -97,88 +122,184 @@ def _check_errors(errors):
         raise ValueError(f"errors must be one of {', '.join(_ERRORS)}, not {errors!r}")
 
 
+def _is_missing(value):
+    """None, pandas' NA and NaT, and a float NaN: a value that is not there."""
+    if value is None:
+        return True
+    if isinstance(value, float) and value != value:
+        return True
+    return type(value).__name__ in ("NAType", "NaTType")
+
+
+def _pandas_like(values):
+    return hasattr(values, "isna") and hasattr(values, "to_numpy")
+
+
 def _numbers(name, values):
-    """values as a float64 array; TypeError for what holds no numbers."""
+    """values as a float64 array and where a value is missing (or None when none is):
+    masked points, pandas' NA in nullable columns, None in object columns. TypeError for
+    what holds no numbers."""
+    missing = None
+    if isinstance(values, _np.ma.MaskedArray):
+        missing = _np.ma.getmaskarray(values)
+        values = _np.ma.getdata(values)
+    elif _pandas_like(values) and not isinstance(values.dtype, _np.dtype):
+        # A nullable column (Float64, Int64, ...): its NA is a missing value.
+        if getattr(values.dtype, "kind", "O") not in "fiu":
+            raise TypeError(f"{name} must hold numbers (float or int), not {values.dtype}")
+        isna = _np.asarray(values.isna(), dtype=bool)
+        data = values.to_numpy(dtype=_np.float64, na_value=_np.nan)
+        return data, (isna if isna.any() else None)
+    elif _pandas_like(values):
+        values = values.to_numpy()
     array = _np.asarray(values)
+    if array.dtype == object:
+        flat = array.ravel()
+        isna = _np.fromiter((_is_missing(v) for v in flat), dtype=bool, count=flat.size)
+        if not all(isinstance(v, _numbers_module.Real) and not isinstance(v, bool)
+                   for v, gone in zip(flat, isna) if not gone):
+            raise TypeError(f"{name} must hold numbers (float or int), not object")
+        data = _np.fromiter((_np.nan if gone else float(v) for v, gone in zip(flat, isna)),
+                            dtype=_np.float64, count=flat.size).reshape(array.shape)
+        return data, (isna.reshape(array.shape) if isna.any() else None)
     if array.dtype.kind not in "fiu":
         raise TypeError(f"{name} must hold numbers (float or int), not {array.dtype}")
-    return array.astype(_np.float64, copy=False)
+    return array.astype(_np.float64, copy=False), missing
 
 
-def _pair(first_name, first, second_name, second):
-    a = _numbers(first_name, first)
-    b = _numbers(second_name, second)
-    try:
-        a, b = _np.broadcast_arrays(a, b)
-    except ValueError:
-        raise ValueError(f"{first_name} and {second_name} have shapes {a.shape} and "
-                         f"{b.shape}, which do not match") from None
-    return a, b
+class _Input:
+    """Two inputs made one shape: their values, where each is missing, and how the results
+    go back (masked, scalar)."""
+
+    def __init__(self, first_name, first, second_name, second):
+        index_a, index_b = getattr(first, "index", None), getattr(second, "index", None)
+        if _pandas_like(first) and _pandas_like(second) and index_a is not None and \
+                index_b is not None and not index_a.equals(index_b):
+            raise ValueError(f"{first_name} and {second_name} have different indexes; align "
+                             "them first (pandas pairs values by index, gridmere by position)")
+        self.masked = isinstance(first, _np.ma.MaskedArray) or \
+            isinstance(second, _np.ma.MaskedArray)
+        a, missing_a = _numbers(first_name, first)
+        b, missing_b = _numbers(second_name, second)
+        self.scalar = a.ndim == 0 and b.ndim == 0
+        try:
+            a, b = _np.broadcast_arrays(a, b)
+        except ValueError:
+            raise ValueError(f"{first_name} and {second_name} have shapes {a.shape} and "
+                             f"{b.shape}, which do not match") from None
+        self.shape = a.shape
+        self.first = _np.ascontiguousarray(a).ravel()
+        self.second = _np.ascontiguousarray(b).ravel()
+        self.missing = [None if m is None else _np.broadcast_to(m, self.shape).ravel()
+                        for m in (missing_a, missing_b)]
+
+    def mark_missing(self, status, statuses, *results):
+        """The missing points' statuses (the first value's before the second's) and NaN."""
+        for missing, code in reversed(list(zip(self.missing, statuses))):
+            if missing is not None:
+                status[missing] = code
+                for result in results:
+                    result[missing] = _np.nan if result.dtype.kind == "f" else ""
+
+    def any_missing(self):
+        masks = [m for m in self.missing if m is not None]
+        if not masks:
+            return _np.zeros(self.shape, dtype=bool)
+        return _np.logical_or.reduce(masks).reshape(self.shape)
 
 
-def _finish(results, status, shape, errors, explain_failure=None):
-    """results reshaped, or the error of the first failed point (its whole message from
-    explain_failure(index) when given), or with the statuses."""
+def _shaped(results, status, form, errors, explain_failure):
+    """results shaped as the input was (a masked array for a masked input, Python scalars
+    for scalars), or the error of the first failed point, or with the statuses."""
     if errors == "raise":
         failed = _np.flatnonzero(status)
         if failed.size:
-            index = failed[0]
-            text = explain_failure(index) if explain_failure is not None else None
-            raise ConversionError(index, status[index], text)
-    shaped = tuple(r.reshape(shape) for r in results)
+            index = int(failed[0])
+            raise ConversionError(index, status[index], explain_failure(index))
+    shape, masked, scalar, mask = form
+    out = []
+    for result in results:
+        result = result.reshape(shape)
+        if masked:
+            result = _np.ma.masked_array(result, mask=mask)
+        elif scalar:
+            result = result.item()
+        out.append(result)
     if errors == "status":
-        return shaped + (status.reshape(shape),)
-    return shaped
+        out.append(status.reshape(shape).item() if scalar else status.reshape(shape))
+    return tuple(out)
 
 
-def _convert(convert, to_grid_direction, first, second, transform, threads, errors):
+_MISSING_GRID = (Status.LATITUDE_MISSING, Status.LONGITUDE_MISSING)
+_MISSING_LATLONG = (Status.EASTING_MISSING, Status.NORTHING_MISSING)
+
+
+def _convert(convert, to_grid_direction, data, transform, threads, errors):
     _check_errors(errors)
-    code = _transform_code(transform)
+    code = _choice("transform", transform, TRANSFORMS)
     count = _threads(threads)
-    shape = first.shape
-    flat1 = _np.ascontiguousarray(first).ravel()
-    flat2 = _np.ascontiguousarray(second).ravel()
-    out1, out2, status = convert(flat1, flat2, code, count)
-    return _finish((out1, out2), status, shape, errors, lambda i: _core.point_message(
-        to_grid_direction, float(flat1[i]), float(flat2[i]), code))
+    out1, out2, status = convert(data.first, data.second, code, count)
+    data.mark_missing(status, _MISSING_GRID if to_grid_direction else _MISSING_LATLONG,
+                      out1, out2)
+
+    def explain_failure(i):
+        if any(m is not None and m[i] for m in data.missing):
+            return None
+        return _core.point_message(to_grid_direction, float(data.first[i]),
+                                   float(data.second[i]), code)
+
+    form = (data.shape, data.masked, data.scalar, data.any_missing())
+    return _shaped((out1, out2), status, form, errors, explain_failure)
 
 
-def to_grid(lat, lon, transform="helmert", threads=0, errors="raise"):
+def _ordered(order, first, second):
+    return (second, first) if _choice("order", order, ORDERS) == 1 else (first, second)
+
+
+def to_grid(lat, lon, transform="helmert", threads=0, errors="raise", order="latlon"):
     """Latitude and longitude (degrees; latitude -90..90, longitude -180..180, on the
-    datum of ``transform``) to National Grid easting and northing (metres).
+    datum of ``transform``) to National Grid easting and northing (metres); with
+    ``order="lonlat"`` the longitude comes first.
 
-    Returns ``(easting, northing)``, float64 arrays of the broadcast shape of ``lat``
-    and ``lon``; with ``errors="status"`` also the statuses. A point fails with
-    "Invalid latitude entered" or "Invalid longitude entered" out of range or NaN,
+    Returns ``(easting, northing)``, float64 arrays of the broadcast shape of the two
+    inputs; with ``errors="status"`` also the statuses. A point fails with "Invalid
+    latitude entered: 95" or "Invalid longitude entered: ..." out of range or NaN,
     "Position outside OS grid range" off the grid (0 <= easting < 700000,
-    0 <= northing < 1300000), "Position outside OSTN15 area" with ``"ostn15"``
-    outside its rectangle."""
-    lat, lon = _pair("lat", lat, "lon", lon)
-    return _convert(_core.to_grid, True, lat, lon, transform, threads, errors)
+    0 <= northing < 1300000), "Position outside OSTN15 area" with ``"ostn15"`` outside its
+    rectangle, "Latitude missing" or "Longitude missing" where a value is missing."""
+    lat, lon = _ordered(order, lat, lon)
+    data = _Input("lat", lat, "lon", lon)
+    return _convert(_core.to_grid, True, data, transform, threads, errors)
 
 
-def to_latlong(easting, northing, transform="helmert", threads=0, errors="raise"):
-    """National Grid easting and northing (metres) to latitude and longitude (degrees,
-    on the datum of ``transform``).
+def to_latlong(easting, northing, transform="helmert", threads=0, errors="raise",
+               order="latlon"):
+    """National Grid easting and northing (metres) to latitude and longitude (degrees, on
+    the datum of ``transform``).
 
-    Returns ``(lat, lon)``, float64 arrays of the broadcast shape of the inputs; with
-    ``errors="status"`` also the statuses. A point fails with "Bad OS grid reference"
-    off the National Grid or NaN, and "Position outside OSTN15 area" with ``"ostn15"``
-    where OSTN15 has no shifts."""
-    easting, northing = _pair("easting", easting, "northing", northing)
-    return _convert(_core.to_latlong, False, easting, northing, transform, threads, errors)
+    Returns ``(lat, lon)`` (``(lon, lat)`` with ``order="lonlat"``), float64 arrays of the
+    broadcast shape of the inputs; with ``errors="status"`` also the statuses. A point
+    fails with "Position outside OS grid range" off the National Grid or NaN, "Position
+    outside OSTN15 area" with ``"ostn15"`` where OSTN15 has no shifts, "Easting missing" or
+    "Northing missing" where a value is missing."""
+    data = _Input("easting", easting, "northing", northing)
+    result = _convert(_core.to_latlong, False, data, transform, threads, errors)
+    lat, lon = _ordered(order, result[0], result[1])
+    return (lat, lon) + result[2:]
 
 
-def grid_factors(lat, lon, transform="helmert"):
+def grid_factors(lat, lon, transform="helmert", order="latlon"):
     """The grid's meridian convergence (degrees, the bearing of grid north clockwise from
     true north) and point scale factor at each position, as ``(convergence, scale)``
     arrays; NaN where a position does not convert (:func:`to_grid`'s failures)."""
-    lat, lon = _pair("lat", lat, "lon", lon)
-    shape = lat.shape
-    convergence, scale = _core.to_grid_factors(_np.ascontiguousarray(lat).ravel(),
-                                               _np.ascontiguousarray(lon).ravel(),
-                                               _transform_code(transform))
-    return convergence.reshape(shape), scale.reshape(shape)
+    lat, lon = _ordered(order, lat, lon)
+    data = _Input("lat", lat, "lon", lon)
+    convergence, scale = _core.to_grid_factors(data.first, data.second,
+                                               _choice("transform", transform, TRANSFORMS))
+    status = _np.zeros(data.first.size, dtype=_np.int32)
+    data.mark_missing(status, _MISSING_GRID, convergence, scale)
+    form = (data.shape, data.masked, data.scalar, data.any_missing())
+    return _shaped((convergence, scale), status, form, "nan", None)
 
 
 def grid_ref(easting, northing, digits=None, threads=0, errors="raise"):
@@ -186,44 +307,54 @@ def grid_ref(easting, northing, digits=None, threads=0, errors="raise"):
     rounded to the metre, as every face writes it by default; with ``digits`` (0 for the
     letters alone, or 2, 4, 6, 8, 10 in all) the square holding the point, each half
     truncated to its south-west corner as ``gridmere-cli --digits`` writes it:
-    ``grid_ref(651409.9, 313177.3)`` is ``'TG 51410 13177'``-shaped,
-    ``grid_ref(651409.9, 313177.3, 6)`` ``'TG 514 131'``-shaped.
+    ``grid_ref(651409.9, 313177.3)`` is ``'TG 51410 13177'``,
+    ``grid_ref(651409.9, 313177.3, 6)`` ``'TG 514 131'``.
 
-    Returns an array of str (dtype ``<U14``); ``""`` where a point fails ("Position
-    outside OS grid range") with ``errors="nan"``, and the statuses too with
-    ``errors="status"``."""
+    Returns an array of str (dtype ``<U14``), or a str for scalars; ``""`` where a point
+    fails ("Position outside OS grid range", "Easting missing") with ``errors="nan"``, and
+    the statuses too with ``errors="status"``."""
     _check_errors(errors)
     if digits is None:
-        digits = _core.rounded
+        code = _core.rounded
     elif isinstance(digits, bool) or not isinstance(digits, (int, _np.integer)) or \
             digits not in (0, 2, 4, 6, 8, 10):
         raise ValueError(f"digits must be None, 0, 2, 4, 6, 8 or 10, not {digits!r}")
-    easting, northing = _pair("easting", easting, "northing", northing)
-    shape = easting.shape
-    texts, status = _core.grid_refs(_np.ascontiguousarray(easting).ravel(),
-                                    _np.ascontiguousarray(northing).ravel(), int(digits),
-                                    _threads(threads))
-    result = _finish((texts.astype("<U14"),), status, shape, errors)
+    else:
+        code = int(digits)
+    data = _Input("easting", easting, "northing", northing)
+    texts, status = _core.grid_refs(data.first, data.second, code, _threads(threads))
+    texts = texts.astype("<U14")
+    data.mark_missing(status, _MISSING_LATLONG, texts)
+
+    def explain_failure(i):
+        return None if any(m is not None and m[i] for m in data.missing) else message(status[i])
+
+    form = (data.shape, data.masked, data.scalar, data.any_missing())
+    result = _shaped((texts,), status, form, errors, explain_failure)
     return result if errors == "status" else result[0]
 
 
 def _texts(texts):
+    """texts as a flat list of str (a missing value as "", which reads as missing), their
+    shape, and whether a single str was given."""
     if isinstance(texts, str):
-        return [texts], ()
+        return [texts], (), True
+    if _pandas_like(texts):
+        texts = texts.to_numpy(dtype=object, na_value=None)
+    elif not isinstance(texts, (_np.ndarray, list, tuple)) and hasattr(texts, "__iter__"):
+        texts = list(texts)  # a generator, a set, any other iterable
     array = _np.asarray(texts, dtype=object)
     flat = array.ravel().tolist()
-    return flat, array.shape
+    for i, text in enumerate(flat):
+        if not isinstance(text, str):
+            if not _is_missing(text):
+                raise TypeError(f"texts must be str, not {type(text).__name__}")
+            flat[i] = ""
+    return flat, array.shape, False
 
 
-def _point_code(point):
-    try:
-        return POINTS[point]
-    except (KeyError, TypeError):
-        raise ValueError(f"point must be one of {', '.join(POINTS)}, not {point!r}") from None
-
-
-def _explainer(flat, kind):
-    return lambda i: _core.explain(flat[i], _KINDS[kind])
+def _text_form(shape, scalar):
+    return (shape, False, scalar, None)
 
 
 def parse_grid_ref(texts, point="centre", threads=0, errors="raise"):
@@ -236,25 +367,50 @@ def parse_grid_ref(texts, point="centre", threads=0, errors="raise"):
     centre of every square.
 
     Returns ``(easting, northing, digits)`` arrays of the shape of ``texts``; NaN and 0
-    digits where a text fails ("Invalid OS grid letters", "Bad OS grid reference: ...")
-    with ``errors="nan"``, and the statuses too with ``errors="status"``."""
-    _check_errors(errors)
-    code = _point_code(point)
-    flat, shape = _texts(texts)
-    easting, northing, digits, status = _core.parse_grid_refs(flat, code, _threads(threads))
-    return _finish((easting, northing, digits), status, shape, errors,
-                   _explainer(flat, "grid_ref"))
-
-
-def parse_position(texts, threads=0, errors="raise"):
-    """Positions in any notation gridmere-cli reads ("52:39:28.716N 1:42:57.738E",
-    "0.1246W 51.5007N", "51.5007, -0.1246") to signed degrees.
-
-    Returns ``(lat, lon)`` arrays of the shape of ``texts``; NaN where a text fails
-    (with the program's whole message: "Invalid latitude entered: ...", "Latitude
-    direction must be 'N' or 'S'", ...) with ``errors="nan"``, and the statuses too with
+    digits where a text fails ("Invalid OS grid letters", "Bad OS grid reference: ...",
+    "Grid reference missing") with ``errors="nan"``, and the statuses too with
     ``errors="status"``."""
     _check_errors(errors)
-    flat, shape = _texts(texts)
-    lat, lon, status = _core.parse_positions(flat, 0, _threads(threads))
-    return _finish((lat, lon), status, shape, errors, _explainer(flat, "position"))
+    code = _choice("point", point, POINTS)
+    flat, shape, scalar = _texts(texts)
+    easting, northing, digits, status = _core.parse_grid_refs(flat, code, _threads(threads))
+    return _shaped((easting, northing, digits), status, _text_form(shape, scalar), errors,
+                   lambda i: explain(flat[i], "grid_ref"))
+
+
+def parse_position(texts, threads=0, errors="raise", order="latlon"):
+    """Positions in any notation gridmere-cli reads ("52:39:28.716N 1:42:57.738E",
+    "0.1246W 51.5007N", "51.5007, -0.1246", "POINT(-0.1246 51.5007)") to signed degrees;
+    with ``order="lonlat"`` a pair without letters is read longitude first and the result
+    given so.
+
+    Returns ``(lat, lon)`` arrays of the shape of ``texts``; NaN where a text fails (with
+    the program's whole message: "Invalid latitude entered", "Latitude direction must be
+    'N' or 'S'", "Latitude missing", ...) with ``errors="nan"``, and the statuses too with
+    ``errors="status"``."""
+    _check_errors(errors)
+    code = _choice("order", order, ORDERS)
+    flat, shape, scalar = _texts(texts)
+    lat, lon, status = _core.parse_positions(flat, code, _threads(threads))
+    kind = 1 if code == 0 else 2  # GRIDMERE_TEXT_POSITION or GRIDMERE_TEXT_POSITION_LONLAT
+    result = _shaped((lat, lon), status, _text_form(shape, scalar), errors,
+                     lambda i: _core.explain(flat[i], kind))
+    lat, lon = _ordered(order, result[0], result[1])
+    return (lat, lon) + result[2:]
+
+
+def parse_angle(texts, axis="latitude", threads=0, errors="raise"):
+    """One angle of ``axis`` (``"latitude"`` or ``"longitude"``) in each text, as a
+    column of latitudes or longitudes holds it and gridmere-cli's ``--csv`` reads it
+    ("52:39:28.716N", "-0.1246", "N 51 30 02.52"), to signed degrees.
+
+    Returns an array of the shape of ``texts`` (a float for a str); NaN where a text fails
+    ("Latitude missing", "Latitude direction must be 'N' or 'S'", "Invalid latitude
+    entered: ...") with ``errors="nan"``, and the statuses too with ``errors="status"``."""
+    _check_errors(errors)
+    code = _choice("axis", axis, _AXES)
+    flat, shape, scalar = _texts(texts)
+    angle, status = _core.parse_angles(flat, code, _threads(threads))
+    result = _shaped((angle,), status, _text_form(shape, scalar), errors,
+                     lambda i: explain(flat[i], axis))
+    return result if errors == "status" else result[0]

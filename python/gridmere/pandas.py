@@ -1,72 +1,130 @@
-"""gridmere on pandas frames: the conversions of a frame's columns, added as new columns,
-the rows kept in order and every failure named in an ``error`` column."""
+"""gridmere on pandas frames: the conversions of a frame's columns, added as new columns
+with the command line's CSV names, the rows and the index kept, every failure worded in an
+``error`` column as the command line's CSV words it.
+
+A new column never replaces one the frame has: a name already taken is a ``ValueError``
+naming it, unless ``suffix=`` makes the new names apart or ``overwrite=True`` is given."""
 
 import numpy as _np
 import pandas as _pd
 
 import gridmere as _gridmere
 
+#: The columns each helper adds, as the command line's CSV adds them.
+GRID_COLUMNS = ("grid_ref", "easting", "northing", "error")
+LATLONG_COLUMNS = ("latitude", "longitude", "error")
+REFERENCE_COLUMNS = ("latitude", "longitude", "easting", "northing", "error")
 
-def _errors_column(status, first, second, to_grid, transform):
-    """The whole message of each failed row, as the command line's CSV error column
-    gives it ("Invalid latitude entered: 95"); "" where a row converted."""
+_MISSING = {int(_gridmere.Status[name]) for name in (
+    "LATITUDE_MISSING", "LONGITUDE_MISSING", "EASTING_MISSING", "NORTHING_MISSING",
+    "GRID_REFERENCE_MISSING")}
+
+
+def _names(df, columns, suffix, overwrite):
+    """The new columns' names; ValueError for one the frame already has."""
+    names = [name + suffix for name in columns]
+    if not overwrite:
+        taken = [name for name in names if name in df.columns]
+        if taken:
+            raise ValueError(f"the frame already has a column {taken[0]!r}: pass suffix= "
+                             "for new names, or overwrite=True to replace it")
+    return names
+
+
+def _errors_column(status, explain):
+    """The whole message of each failed row, "" where a row converted; explain(i) words
+    row i's failure."""
     column = _np.full(len(status), "", dtype=object)
-    code = _gridmere.TRANSFORMS[transform]
     for i in _np.flatnonzero(status):
-        column[i] = _gridmere._core.point_message(to_grid, float(first[i]), float(second[i]),
-                                                  code)
+        code = int(status[i])
+        column[i] = _gridmere.message(code) if code in _MISSING else explain(i)
     return column
 
 
-def to_grid(df, lat="latitude", lon="longitude", digits=None, transform="helmert", threads=0):
+def _point_messages(first, second, to_grid, transform):
+    code = _gridmere.TRANSFORMS[transform]
+    return lambda i: _gridmere._core.point_message(to_grid, float(first[i]), float(second[i]),
+                                                   code)
+
+
+def _frame_with(df, names, columns):
+    out = df.copy()
+    for name, values in zip(names, columns):
+        out[name] = values
+    return out
+
+
+def to_grid(df, lat="latitude", lon="longitude", digits=None, transform="helmert", threads=0,
+            suffix="", overwrite=False):
     """A copy of ``df`` with ``grid_ref`` (the rounded ten-figure reference, or with
     ``digits`` the truncated one, as :func:`gridmere.grid_ref` writes them; "" where a
     row fails), ``easting``, ``northing`` (metres, NaN where a row fails) and ``error``
-    (the program's whole message, "" on success) added, the command line's CSV columns,
-    from the columns ``lat`` and ``lon`` (degrees on the datum of ``transform``)."""
-    first = df[lat].to_numpy()
-    second = df[lon].to_numpy()
-    easting, northing, status = _gridmere.to_grid(first, second, transform=transform,
+    (the program's whole message, "" on success) added, from the columns ``lat`` and
+    ``lon`` (degrees on the datum of ``transform``; float, int, nullable or object
+    columns, a missing value "Latitude missing")."""
+    names = _names(df, GRID_COLUMNS, suffix, overwrite)
+    easting, northing, status = _gridmere.to_grid(df[lat], df[lon], transform=transform,
                                                   threads=threads, errors="status")
-    # A failed row's NaN has no reference: "".
+    easting, northing = _np.ma.getdata(easting), _np.ma.getdata(northing)
     refs = _gridmere.grid_ref(easting, northing, digits=digits, threads=threads, errors="nan")
-    out = df.copy()
-    out["grid_ref"] = refs.astype(object)
-    out["easting"] = easting
-    out["northing"] = northing
-    out["error"] = _errors_column(status, first, second, True, transform)
-    return out
+    first, _ = _gridmere._numbers("lat", df[lat])
+    second, _ = _gridmere._numbers("lon", df[lon])
+    errors = _errors_column(status, _point_messages(first, second, True, transform))
+    return _frame_with(df, names, (refs.astype(object), easting, northing, errors))
 
 
-def to_latlong(df, easting="easting", northing="northing", transform="helmert", threads=0):
+def to_latlong(df, easting="easting", northing="northing", ref=None, transform="helmert",
+               threads=0, suffix="", overwrite=False):
     """A copy of ``df`` with ``latitude``, ``longitude`` (degrees on the datum of
     ``transform``, NaN where a row fails) and ``error`` added, from the columns
-    ``easting`` and ``northing`` (metres)."""
-    first = df[easting].to_numpy()
-    second = df[northing].to_numpy()
-    lat, lon, status = _gridmere.to_latlong(first, second, transform=transform,
+    ``easting`` and ``northing`` (metres); or, with ``ref``, from that column of grid
+    references read as every face reads them (a short one at its square's centre), and
+    then the ``easting`` and ``northing`` of the point converted are added too, as the
+    command line's ``--ref`` adds them."""
+    if ref is not None:
+        names = _names(df, REFERENCE_COLUMNS, suffix, overwrite)
+        texts = df[ref]
+        e, n, _, read = _gridmere.parse_grid_ref(texts, threads=threads, errors="status")
+        lat, lon, status = _gridmere.to_latlong(e, n, transform=transform, threads=threads,
+                                                errors="status")
+        flat = _gridmere._texts(texts)[0]
+        status = _np.where(read != 0, read, status)
+        lat[read != 0] = _np.nan
+        lon[read != 0] = _np.nan
+
+        def explain(i):
+            if read[i]:
+                return _gridmere.explain(flat[i], "grid_ref")
+            return _point_messages(e, n, False, transform)(i)
+
+        errors = _errors_column(status, explain)
+        return _frame_with(df, names, (lat, lon, e, n, errors))
+    names = _names(df, LATLONG_COLUMNS, suffix, overwrite)
+    lat, lon, status = _gridmere.to_latlong(df[easting], df[northing], transform=transform,
                                             threads=threads, errors="status")
-    out = df.copy()
-    out["latitude"] = lat
-    out["longitude"] = lon
-    out["error"] = _errors_column(status, first, second, False, transform)
+    first, _ = _gridmere._numbers("easting", df[easting])
+    second, _ = _gridmere._numbers("northing", df[northing])
+    errors = _errors_column(status, _point_messages(first, second, False, transform))
+    return _frame_with(df, names, (_np.ma.getdata(lat), _np.ma.getdata(lon), errors))
+
+
+def _meta(df, names, kinds):
+    out = df.iloc[:0].copy()
+    for name, kind in zip(names, kinds):
+        out[name] = _pd.Series(dtype=kind)
     return out
 
 
-def grid_meta(df):
+def grid_meta(df, suffix="", overwrite=False):
     """The columns :func:`to_grid` adds to a frame like ``df``, empty: Dask's ``meta``."""
-    out = df.iloc[:0].copy()
-    out["grid_ref"] = _pd.Series(dtype="object")
-    out["easting"] = _pd.Series(dtype="float64")
-    out["northing"] = _pd.Series(dtype="float64")
-    out["error"] = _pd.Series(dtype="object")
-    return out
+    return _meta(df, _names(df, GRID_COLUMNS, suffix, overwrite),
+                 ("object", "float64", "float64", "object"))
 
 
-def latlong_meta(df):
+def latlong_meta(df, ref=None, suffix="", overwrite=False):
     """The columns :func:`to_latlong` adds to a frame like ``df``, empty."""
-    out = df.iloc[:0].copy()
-    out["latitude"] = _pd.Series(dtype="float64")
-    out["longitude"] = _pd.Series(dtype="float64")
-    out["error"] = _pd.Series(dtype="object")
-    return out
+    if ref is not None:
+        return _meta(df, _names(df, REFERENCE_COLUMNS, suffix, overwrite),
+                     ("float64", "float64", "float64", "float64", "object"))
+    return _meta(df, _names(df, LATLONG_COLUMNS, suffix, overwrite),
+                 ("float64", "float64", "object"))

@@ -167,6 +167,26 @@ std::size_t ParsePositionBatch(std::span<const std::string_view> texts, AxisOrde
 }
 
 template <typename StatusValue>
+std::size_t ParseAngleBatch(std::span<const std::string_view> texts, Axis axis, double* angle,
+                            StatusValue* status, int threads) {
+  const auto read = [&](std::size_t begin, std::size_t end) {
+    std::size_t failed = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      double value = kNaN;
+      const Error error = ParseAngle(texts[i], axis, value);
+      angle[i] = error.ok() ? value : kNaN;
+      status[i] = StatusAs<StatusValue>(error.status);
+      failed += error.ok() ? 0U : 1U;
+    }
+    return failed;
+  };
+  return RunInParallel(texts.size(), threads, read);
+}
+
+template std::size_t ParseAngleBatch<int>(std::span<const std::string_view>, Axis, double*, int*,
+                                          int);
+
+template <typename StatusValue>
 std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, int digits,
                          char* out, std::size_t width, StatusValue* status, int threads) {
   const auto write = [&](std::size_t begin, std::size_t end) {

@@ -66,6 +66,11 @@ std::size_t ParsePositionBatch(std::span<const std::string_view> texts, AxisOrde
                                double* latitude, double* longitude, StatusValue* status,
                                int threads);
 
+// Each text read as ParseAngle reads one of axis; NaN where it fails.
+template <typename StatusValue>
+std::size_t ParseAngleBatch(std::span<const std::string_view> texts, Axis axis, double* angle,
+                            StatusValue* status, int threads);
+
 // The reference of each point as AppendGridRef writes it with digits, in a field of
 // width bytes at out + i * width, NUL-padded (NoRoom when it does not fit, with the
 // other failures an empty field).
@@ -73,7 +78,10 @@ template <typename StatusValue>
 std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, int digits,
                          char* out, std::size_t width, StatusValue* status, int threads);
 
-// The instantiations, for a StatusValue of Status (the C++ interface) or int (C).
+// The instantiations, for a StatusValue of Status (the C++ interface) or int (C); the
+// angles' for C alone.
+extern template std::size_t ParseAngleBatch<int>(std::span<const std::string_view>, Axis, double*,
+                                                 int*, int);
 extern template std::size_t ConvertBatch<Status>(BatchDirection, std::size_t, StridedDoubles,
                                                  StridedDoubles, Transform, StridedOutput,
                                                  StridedOutput, Status*, int);

@@ -321,6 +321,14 @@ size_t gridmere_parse_position_n(size_t n, const char* const* texts, int order, 
   });
 }
 
+size_t gridmere_parse_angle_n(size_t n, const char* const* texts, int axis, int threads,
+                              double* angle, int* status) {
+  const bool known = KnownAxis(axis) && angle != nullptr;
+  return ReadTexts(n, texts, known, status, [&](std::span<const std::string_view> views) {
+    return gridmere::ParseAngleBatch<int>(views, AxisOf(axis), angle, status, threads);
+  });
+}
+
 size_t gridmere_grid_ref_n(size_t n, const double* easting, const double* northing, int digits,
                            int threads, char* out, size_t width, int* status) {
   if (n == 0) {

@@ -25,7 +25,7 @@ const std::set<std::string>& ProgramMessages() {
          {Status::LatitudeMissing, Status::LongitudeMissing, Status::LatitudeDirection,
           Status::LongitudeDirection, Status::InvalidLatitude, Status::InvalidLongitude,
           Status::OutsideGrid, Status::InvalidGridLetters, Status::BadGridReference,
-          Status::OutsideOstn15Area}) {
+          Status::OutsideOstn15Area, Status::GridReferenceMissing}) {
       all.insert(RefusalText(Refusal(Error{error, {}})));
     }
     for (const TextFault fault :

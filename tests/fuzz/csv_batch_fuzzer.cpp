@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/csv_batch.h"
+#include "cli/stream_io.h"
 #include "fuzz_support.h"
 
 namespace gridmere {
@@ -158,6 +159,12 @@ void CheckRun(std::string_view input, Direction direction) {
             outcome.batch.failedLines == machineOutcome.batch.failedLines,
         "plain rows split in one go come out as the state machine reads them");
   if (outcome.usageFault) {
+    return;
+  }
+  // An input that starts as UTF-16 does (or with its byte-order mark, which no UTF-8
+  // holds) is refused whole.
+  if (LooksLikeUtf16(input)) {
+    Check(outcome.fault == kUtf16Input && written.empty(), "UTF-16 is refused, not read");
     return;
   }
   bool open = false;

@@ -136,7 +136,10 @@ def test_shapes_follow_the_input():
     easting, northing = gridmere.to_grid(np.full((2, 3), 52.0), 1.0)
     assert easting.shape == (2, 3) and easting.dtype == np.float64
     assert gridmere.grid_ref(easting, northing, digits=6).shape == (2, 3)
-    assert gridmere.to_grid(52.0, 1.0)[0].shape == ()
+    # Scalars in, Python scalars out.
+    easting, _ = gridmere.to_grid(52.0, 1.0)
+    assert type(easting) is float
+    assert type(gridmere.grid_ref(easting, 300000.0)) is str
     import pandas as pd
     lat, _ = gridmere.to_latlong(pd.Series([651409, 530270]), pd.Series([313177, 179641]))
     assert lat.shape == (2,)
@@ -151,7 +154,9 @@ def test_shapes_follow_the_input():
     (lambda: gridmere.to_latlong([1 + 2j], [0.0]), TypeError),
     (lambda: gridmere.grid_ref(1.0, 1.0, digits=7), ValueError),
     (lambda: gridmere.parse_grid_ref([b"TQ"]), TypeError),
-    (lambda: gridmere.parse_position([None]), TypeError),
+    (lambda: gridmere.parse_position([5]), TypeError),
+    (lambda: gridmere.message(5.7), TypeError),
+    (lambda: gridmere.to_grid(52.0, 1.0, threads=2**40), ValueError),
 ])
 def test_bad_arguments_are_refused_at_once(call, error):
     with pytest.raises(error):

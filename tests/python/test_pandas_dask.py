@@ -40,11 +40,11 @@ def test_pandas_adds_the_columns_in_row_order(frame):
     assert out.loc[17, "error"] == "Invalid latitude entered: 95"
     assert out.loc[18, "error"] == "Position outside OSTN15 area"
     assert out.loc[18, "grid_ref"] == ""
-    back = gridmere.pandas.to_latlong(out, transform="ostn15")
+    back = gridmere.pandas.to_latlong(out, transform="ostn15", suffix="_back")
     lat, _ = gridmere.to_latlong(out["easting"], out["northing"], transform="ostn15",
                                  errors="nan")
-    np.testing.assert_array_equal(back["latitude"], lat)
-    assert back.loc[17, "error"] == "Position outside OS grid range"
+    np.testing.assert_array_equal(back["latitude_back"], lat)
+    assert back.loc[17, "error_back"] == "Position outside OS grid range"
     # Rounded by default, as the command line's CSV column is.
     assert gridmere.pandas.to_grid(frame)["grid_ref"].tolist() == \
         expected_grid(frame)[2].tolist()
@@ -69,8 +69,9 @@ def test_dask_dataframe_on_worker_processes_is_pandas_bit_for_bit(client, frame)
                                  "error"]
     out = client.compute(lazy).result()
     pd.testing.assert_frame_equal(out, gridmere.pandas.to_grid(frame, digits=8))
-    back = client.compute(gridmere.dask.to_latlong(dd.from_pandas(out, npartitions=3))).result()
-    pd.testing.assert_frame_equal(back, gridmere.pandas.to_latlong(out))
+    back = client.compute(gridmere.dask.to_latlong(dd.from_pandas(out, npartitions=3),
+                                                   overwrite=True)).result()
+    pd.testing.assert_frame_equal(back, gridmere.pandas.to_latlong(out, overwrite=True))
 
 
 def test_dask_array_chunks_on_worker_processes_are_numpy_bit_for_bit(client, frame):
