@@ -16,6 +16,7 @@ PACKAGES="
   time x11-utils man-db groff-base
   python3 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas
   python3-dask python3-distributed python3-pytest python3-pyproj
+  python3-geopandas python3-build python3-skbuild python3-venv python3-cloudpickle
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils librsvg2-bin appstream
   emscripten node-acorn

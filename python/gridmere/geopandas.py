@@ -1,0 +1,96 @@
+"""gridmere on GeoPandas: a ``GeoDataFrame`` of points to the National Grid and back, with
+the coordinate reference system set on the way out.
+
+- :func:`to_grid`: points in EPSG:4326 (WGS84, by the Helmert set) or EPSG:4258 (ETRS89, by
+  OSTN15) to points in EPSG:27700 (the National Grid), with a ``grid_ref`` and an ``error``
+  column;
+- :func:`to_latlong`: points in EPSG:27700 back to EPSG:4326 or EPSG:4258, with an
+  ``error`` column.
+
+A point that does not convert keeps an empty point (``POINT EMPTY``) and its message in
+``error``; new columns never replace the frame's own (``suffix=``, ``overwrite=True``)."""
+
+import geopandas as _geopandas
+import numpy as _np
+import pandas as _pd
+
+import gridmere as _gridmere
+from gridmere import pandas as _gpd
+
+#: The datum of each transform by its EPSG code, and back.
+_EPSG_OF = {"helmert": 4326, "ostn15": 4258}
+_TRANSFORM_OF = {code: name for name, code in _EPSG_OF.items()}
+NATIONAL_GRID = 27700
+
+
+def _epsg(gdf):
+    if gdf.crs is None:
+        raise ValueError("the frame has no CRS: set it (gdf.set_crs) to say what its points are")
+    return gdf.crs.to_epsg()
+
+
+def _points(gdf):
+    """The points' x and y, NaN for an empty or missing point; ValueError for another
+    geometry."""
+    geometry = gdf.geometry
+    kinds = set(geometry.geom_type.dropna())
+    if not kinds <= {"Point"}:
+        raise ValueError(f"the geometry must be points, not {', '.join(sorted(kinds))}")
+    empty = geometry.isna().to_numpy() | geometry.is_empty.to_numpy()
+    x = _np.where(empty, _np.nan, geometry.x.to_numpy(dtype=float, na_value=_np.nan))
+    y = _np.where(empty, _np.nan, geometry.y.to_numpy(dtype=float, na_value=_np.nan))
+    return x, y
+
+
+def _with_points(frame, x, y, epsg):
+    geometry = _geopandas.points_from_xy(x, y)
+    geometry[_np.isnan(x)] = None
+    out = frame.set_geometry(_geopandas.GeoSeries(geometry, index=frame.index, crs=epsg))
+    empty = out.geometry.isna()
+    if empty.any():
+        out.loc[empty, out.geometry.name] = _geopandas.GeoSeries.from_wkt(
+            ["POINT EMPTY"] * int(empty.sum()), index=out.index[empty], crs=epsg)
+    return out
+
+
+def to_grid(gdf, transform=None, digits=None, threads=0, suffix="", overwrite=False):
+    """``gdf`` with its points on the National Grid (EPSG:27700) and ``grid_ref`` and
+    ``error`` columns added. Its CRS is EPSG:4326 (converted by the Helmert set) or
+    EPSG:4258 (by OSTN15); ``transform`` chooses the other way for either."""
+    epsg = _epsg(gdf)
+    if epsg not in _TRANSFORM_OF:
+        raise ValueError(f"the frame's CRS is EPSG:{epsg}; to_grid takes EPSG:4326 (WGS84) "
+                         "or EPSG:4258 (ETRS89)")
+    transform = transform or _TRANSFORM_OF[epsg]
+    names = _gpd._names(gdf, ("grid_ref", "error"), suffix, overwrite)
+    lon, lat = _points(gdf)
+    # An empty point is a missing one: NA in a nullable column.
+    frame = _gpd.to_grid(_pd.DataFrame({"_lat": _pd.array(lat, dtype="Float64"),
+                                        "_lon": _pd.array(lon, dtype="Float64")}),
+                         lat="_lat", lon="_lon", digits=digits,
+                         transform=transform, threads=threads, suffix="_gridmere")
+    out = _with_points(gdf.copy(), frame["easting_gridmere"].to_numpy(),
+                       frame["northing_gridmere"].to_numpy(), NATIONAL_GRID)
+    out[names[0]] = frame["grid_ref_gridmere"].to_numpy()
+    out[names[1]] = frame["error_gridmere"].to_numpy()
+    return out
+
+
+def to_latlong(gdf, transform="helmert", threads=0, suffix="", overwrite=False):
+    """``gdf`` (EPSG:27700) with its points in EPSG:4326 by the Helmert set, or EPSG:4258
+    by OSTN15, and an ``error`` column added."""
+    epsg = _epsg(gdf)
+    if epsg != NATIONAL_GRID:
+        raise ValueError(f"the frame's CRS is EPSG:{epsg}; to_latlong takes EPSG:27700")
+    if transform not in _EPSG_OF:
+        raise ValueError(f"transform must be one of {', '.join(_EPSG_OF)}, not {transform!r}")
+    names = _gpd._names(gdf, ("error",), suffix, overwrite)
+    easting, northing = _points(gdf)
+    frame = _gpd.to_latlong(_pd.DataFrame({"_e": _pd.array(easting, dtype="Float64"),
+                                           "_n": _pd.array(northing, dtype="Float64")}),
+                            easting="_e", northing="_n",
+                            transform=transform, threads=threads, suffix="_gridmere")
+    out = _with_points(gdf.copy(), frame["longitude_gridmere"].to_numpy(),
+                       frame["latitude_gridmere"].to_numpy(), _EPSG_OF[transform])
+    out[names[0]] = frame["error_gridmere"].to_numpy()
+    return out
