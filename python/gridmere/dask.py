@@ -43,7 +43,7 @@ def _known(array):
     return array
 
 
-def _blocks(convert, first, second, transform, threads, errors):
+def _blocks(convert, first, second, transform, threads, errors, order):
     """Both outputs of convert over the chunks, each chunk converted once, and the
     statuses with errors="status". A failed point's index is its index in the whole
     array."""
@@ -54,7 +54,8 @@ def _blocks(convert, first, second, transform, threads, errors):
 
     def block(a, b, block_info=None):
         try:
-            results = convert(a, b, transform=transform, threads=threads, errors=errors)
+            results = convert(a, b, transform=transform, threads=threads, errors=errors,
+                              order=order)
         except _gridmere.ConversionError as error:
             # The point's place in the block, then in the whole array, flattened.
             info = block_info[0]
@@ -73,15 +74,16 @@ def _blocks(convert, first, second, transform, threads, errors):
     return out
 
 
-def to_grid_array(lat, lon, transform="helmert", threads=1, errors="raise"):
+def to_grid_array(lat, lon, transform="helmert", threads=1, errors="raise", order="latlon"):
     """:func:`gridmere.to_grid` over ``dask.array`` chunks (known or not): ``(easting,
     northing)`` as dask arrays of the chunks of ``lat`` and ``lon``, and the statuses with
     ``errors="status"``; a failed point's index is its index in the whole (flattened)
     input."""
-    return _blocks(_gridmere.to_grid, lat, lon, transform, threads, errors)
+    return _blocks(_gridmere.to_grid, lat, lon, transform, threads, errors, order)
 
 
-def to_latlong_array(easting, northing, transform="helmert", threads=1, errors="raise"):
-    """:func:`gridmere.to_latlong` over ``dask.array`` chunks: ``(lat, lon)``, and the
-    statuses with ``errors="status"``."""
-    return _blocks(_gridmere.to_latlong, easting, northing, transform, threads, errors)
+def to_latlong_array(easting, northing, transform="helmert", threads=1, errors="raise",
+                     order="latlon"):
+    """:func:`gridmere.to_latlong` over ``dask.array`` chunks: ``(lat, lon)`` (``(lon,
+    lat)`` with ``order="lonlat"``), and the statuses with ``errors="status"``."""
+    return _blocks(_gridmere.to_latlong, easting, northing, transform, threads, errors, order)

@@ -59,6 +59,8 @@ case "$flags" in
     site="$(dirname "$(find "$prefix" -path '*dist-packages/gridmere' -type d | head -n 1)")"
     expect "python from $site" "TG 514 131" env PYTHONPATH="$site" /usr/bin/python3 -c \
       'import gridmere; print(gridmere.grid_ref(*gridmere.to_grid(52.658, 1.717), digits=6))'
+    expect "python's metadata from $site" "True" env PYTHONPATH="$site" /usr/bin/python3 -c \
+      'import gridmere, importlib.metadata as m; print(m.version("gridmere") == gridmere.__version__)'
     ;;
 esac
 expect "static to_grid" "TG 51474 13183" "$work/cmake/to_grid_static" 52.658 1.717
