@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -84,6 +86,23 @@ void Print(std::FILE* stream, const std::string& text) {
   static_cast<void>(std::fputs(text.c_str(), stream));
 }
 
+// How often a text handed over while a message box of the form is up looks again.
+constexpr int kWaitForBoxMs = 100;
+
+// Opens text in the form; while a message box of the form is up, once it has closed.
+void OpenWhenFree(Application* application, const QString& text) {
+  Dialog* form = application->MainWindow();
+  if (form == nullptr) {
+    return;
+  }
+  if (QApplication::activeModalWidget() == form->Window()) {
+    form->OpenText(text.toStdU16String());
+    return;
+  }
+  QTimer::singleShot(kWaitForBoxMs, QCoreApplication::instance(),
+                     [application, text] { OpenWhenFree(application, text); });
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -107,6 +126,21 @@ int RunApplication(int argc, char** argv) {
     }
   }
 
+  // Without a display Qt would abort; say what is missing and what works without one.
+  bool platformGiven = std::getenv("QT_QPA_PLATFORM") != nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    platformGiven = platformGiven || word == "-platform" || word == "--platform" ||
+                    word.starts_with("-platform=") || word.starts_with("--platform=");
+  }
+  if (!platformGiven && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    Print(stderr,
+          "gridmere: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set): the "
+          "form needs one; gridmere-cli converts without one\n");
+    return 1;
+  }
+
   QApplication qtApplication(argc, argv);
   // What Qt leaves of the arguments is the text to open.
   QStringList words = QCoreApplication::arguments().mid(1);
@@ -118,13 +152,8 @@ int RunApplication(int argc, char** argv) {
     Dialog* form = application->MainWindow();
     return form != nullptr ? form->Window() : nullptr;
   };
-  // A later copy's text opens in the form, unless a message box of the form is up.
-  const auto receive = [application](const QString& text) {
-    Dialog* form = application->MainWindow();
-    if (form != nullptr && QApplication::activeModalWidget() == form->Window()) {
-      form->OpenText(text.toStdU16String());
-    }
-  };
+  // A later copy's text opens in the form, once any message box of the form is closed.
+  const auto receive = [application](const QString& text) { OpenWhenFree(application, text); };
   const QString startText = QString::fromStdU16String(application->StartText());
   if (ApplySingleInstanceRule(guard, mainWindow, startText, receive) == StartDecision::HandedOver) {
     return -1;
