@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -86,22 +88,8 @@ void Print(std::FILE* stream, const std::string& text) {
   static_cast<void>(std::fputs(text.c_str(), stream));
 }
 
-// How often a text handed over while a message box of the form is up looks again.
+// How often texts handed over while a message box of the form is up look again.
 constexpr int kWaitForBoxMs = 100;
-
-// Opens text in the form; while a message box of the form is up, once it has closed.
-void OpenWhenFree(Application* application, const QString& text) {
-  Dialog* form = application->MainWindow();
-  if (form == nullptr) {
-    return;
-  }
-  if (QApplication::activeModalWidget() == form->Window()) {
-    form->OpenText(text.toStdU16String());
-    return;
-  }
-  QTimer::singleShot(kWaitForBoxMs, QCoreApplication::instance(),
-                     [application, text] { OpenWhenFree(application, text); });
-}
 
 }  // namespace
 
@@ -152,8 +140,33 @@ int RunApplication(int argc, char** argv) {
     Dialog* form = application->MainWindow();
     return form != nullptr ? form->Window() : nullptr;
   };
-  // A later copy's text opens in the form, once any message box of the form is closed.
-  const auto receive = [application](const QString& text) { OpenWhenFree(application, text); };
+  // A later copy's text opens in the form, once any message box of the form is closed:
+  // the texts wait, in order, and look again until it is.
+  std::deque<QString> waiting;
+  QTimer lookAgain;
+  lookAgain.setSingleShot(true);
+  lookAgain.setInterval(kWaitForBoxMs);
+  const std::function<void()> openWaiting = [application, &waiting, &lookAgain] {
+    while (!waiting.empty()) {
+      Dialog* form = application->MainWindow();
+      if (form == nullptr) {
+        waiting.clear();
+        return;
+      }
+      if (QApplication::activeModalWidget() != form->Window()) {
+        lookAgain.start();
+        return;
+      }
+      const QString text = waiting.front();
+      waiting.pop_front();
+      form->OpenText(text.toStdU16String());
+    }
+  };
+  QObject::connect(&lookAgain, &QTimer::timeout, openWaiting);
+  const auto receive = [&waiting, &openWaiting](const QString& text) {
+    waiting.push_back(text);
+    openWaiting();
+  };
   const QString startText = QString::fromStdU16String(application->StartText());
   if (ApplySingleInstanceRule(guard, mainWindow, startText, receive) == StartDecision::HandedOver) {
     return -1;

@@ -13,6 +13,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +97,7 @@ struct HandedTexts {
   TextReceiver receive;
   std::deque<QString> pending;
   bool delivering = false;
+  QTimer soon;  // single-shot at 0: the delivery, from the event loop
 
   void Deliver() {
     if (delivering) {
@@ -132,8 +134,7 @@ void AnswerSearch(QLocalSocket& peer, const WindowProvider& window,
   peer.disconnectFromServer();
   if (raised && open && texts->receive) {
     texts->pending.push_back(text);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [texts] { texts->Deliver(); }, Qt::QueuedConnection);
+    texts->soon.start();
   }
 }
 
@@ -191,6 +192,11 @@ void InstanceGuard::Listen(const WindowProvider& window, const TextReceiver& rec
   QLocalServer* listening = server.get();
   auto texts = std::make_shared<HandedTexts>();
   texts->receive = receive;
+  texts->soon.setSingleShot(true);
+  texts->soon.setInterval(0);
+  // The connection lives and dies with the timer, inside texts.
+  HandedTexts* handed = texts.get();
+  QObject::connect(&texts->soon, &QTimer::timeout, [handed] { handed->Deliver(); });
   QObject::connect(listening, &QLocalServer::newConnection, listening, [listening, window, texts] {
     while (QLocalSocket* peer = listening->nextPendingConnection()) {
       QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
