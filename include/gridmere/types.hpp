@@ -153,13 +153,58 @@ struct PositionResult {
 // point to the conversion the other way.
 inline constexpr std::string_view kLooksLikeLatLong = "looks like a latitude and longitude";
 
+// The part of what was given that a failure lies in, for a face to point at it (the
+// field to focus, the column to name).
+enum class Part {
+  None,         // no part: success, or a fault of the call itself
+  Latitude,     // the latitude, or its hemisphere letter
+  Longitude,    // the longitude, or its hemisphere letter
+  GridLetters,  // a reference's two letters
+  Reference,    // a reference's digits or the reference as a whole
+  Easting,      // an easting given on its own
+  Northing,     // a northing given on its own
+  Position,     // the position as a whole: off the grid or the transformation's area
+  Text,         // the text's bytes, before any notation
+};
+
 // A failure as a value: the status and, where it helps, what was at fault ("95" for a
-// latitude of 95, or what is wrong with a reference). A default Error is success.
+// latitude of 95, or what is wrong with a reference), and the part it lies in. A
+// default Error is success.
 struct Error {
   Status status = Status::Ok;
   std::string detail;
 
   bool ok() const { return status == Status::Ok; }
+
+  // The part the failure lies in, as its status names it.
+  constexpr Part part() const {
+    switch (status) {
+      case Status::LatitudeDirection:
+      case Status::InvalidLatitude:
+      case Status::LatitudeMissing:
+        return Part::Latitude;
+      case Status::LongitudeDirection:
+      case Status::InvalidLongitude:
+      case Status::LongitudeMissing:
+        return Part::Longitude;
+      case Status::InvalidGridLetters:
+        return Part::GridLetters;
+      case Status::BadGridReference:
+      case Status::GridReferenceMissing:
+        return Part::Reference;
+      case Status::EastingMissing:
+        return Part::Easting;
+      case Status::NorthingMissing:
+        return Part::Northing;
+      case Status::OutsideGrid:
+      case Status::OutsideOstn15Area:
+        return Part::Position;
+      case Status::InvalidText:
+        return Part::Text;
+      default:
+        return Part::None;
+    }
+  }
   // The message, then ": " and the detail when there is one:
   // "Invalid latitude entered: 95".
   GRIDMERE_API std::string Message() const;

@@ -334,6 +334,34 @@ TEST(Transform, IsADatumAndAMethodNamedApart) {
   EXPECT_EQ(untouched, Transform::Ostn15);
 }
 
+// Each reader's refusal names the part at fault, for a face to point at it.
+TEST(Error, NamesThePartAtFault) {
+  LatLong position;
+  GridSquare square;
+  EastNorth grid;
+  double value = 0.0;
+  const struct {
+    Error error;
+    Part part;
+  } cases[] = {
+      {ParsePosition("95N 1E", position), Part::Latitude},
+      {ParsePosition("52N 1Q", position), Part::Longitude},
+      {ParsePosition("52N", position), Part::Longitude},
+      {ParseGridRef("TI 1 1", square), Part::GridLetters},
+      {ParseGridRef("TG 514 1317", square), Part::Reference},
+      {ParseGridRef(" ", square), Part::Reference},
+      {ParseEasting("", value), Part::Easting},
+      {ParseNorthing("", value), Part::Northing},
+      {ParseAngle("1.5W", Axis::Latitude, value), Part::Latitude},
+      {ParsePosition("\xff", position), Part::Text},
+      {ToGrid({64.15, -21.94}, Transform::Helmert, grid), Part::Position},
+      {ParsePosition("51.5 -0.1", position), Part::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.error.part(), c.part) << c.error.Message();
+  }
+}
+
 TEST(AppendNumber, PlainNotationThatReadsBack) {
   const struct {
     double value;
