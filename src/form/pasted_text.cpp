@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "codec/grid_ref.h"
 #include "codec/look_alikes.h"
@@ -62,9 +63,10 @@ void FillAxis(const AngleParts& parts, const AxisFields& axis, FormFields& field
 namespace {
 
 // Puts the parts of text into fields (PositionTextToFields); true when both angles are
-// marked beyond doubt.
+// marked beyond doubt. exponent says which angle is a decimal with an exponent, which
+// no field reads as it stands.
 bool FillFromText(std::u16string_view text, FormFields& fields, DisplayFormat& latitudeFormat,
-                  DisplayFormat& longitudeFormat) {
+                  DisplayFormat& longitudeFormat, std::pair<bool, bool>& exponent) {
   std::u16string plain;  // the parts are views of it
   AngleParts latitude;
   AngleParts longitude;
@@ -73,6 +75,7 @@ bool FillFromText(std::u16string_view text, FormFields& fields, DisplayFormat& l
   FillAxis(longitude, kLongitudeFields, fields);
   latitudeFormat = latitude.format;
   longitudeFormat = longitude.format;
+  exponent = {latitude.exponent, longitude.exponent};
   return latitude.marked && longitude.marked;
 }
 
@@ -80,7 +83,8 @@ bool FillFromText(std::u16string_view text, FormFields& fields, DisplayFormat& l
 
 void PositionTextToFields(std::u16string_view text, FormFields& fields,
                           DisplayFormat& latitudeFormat, DisplayFormat& longitudeFormat) {
-  FillFromText(text, fields, latitudeFormat, longitudeFormat);
+  std::pair<bool, bool> exponent;
+  FillFromText(text, fields, latitudeFormat, longitudeFormat, exponent);
 }
 
 namespace {
@@ -134,12 +138,27 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
   FormFields pasted;
   DisplayFormat latitudeFormat{};
   DisplayFormat longitudeFormat{};
-  if (!FillFromText(WithoutLineBreaks(text), pasted, latitudeFormat, longitudeFormat)) {
+  std::pair<bool, bool> exponent;
+  text = WithoutLineBreaks(text);
+  if (!FillFromText(text, pasted, latitudeFormat, longitudeFormat, exponent)) {
     return false;
   }
   double latitude = 0.0;
   double longitude = 0.0;
   Status error{};
+  // An angle with an exponent ("-8.557759017149017e-05", as programs print small
+  // numbers) is read as the command line reads it and written as the form writes it.
+  if (exponent.first || exponent.second) {
+    if (!ParsePositionText(text, latitude, longitude, error)) {
+      return false;
+    }
+    if (exponent.first) {
+      ShowLatitude(pasted, latitude);
+    }
+    if (exponent.second) {
+      ShowLongitude(pasted, longitude);
+    }
+  }
   if (!ReadPosition(pasted, latitudeFormat, longitudeFormat, latitude, longitude, error)) {
     return false;
   }
