@@ -42,9 +42,17 @@ def _errors_column(status, explain):
 
 
 def _point_messages(first, second, to_grid, transform):
+    """explain(i) for the failed row i of the columns first and second, which are read
+    as numbers once, and only when a row has failed."""
     code = _gridmere.TRANSFORMS[transform]
-    return lambda i: _gridmere._core.point_message(to_grid, float(first[i]), float(second[i]),
-                                                   code)
+    read = []
+
+    def explain(i):
+        if not read:
+            read.extend(_gridmere._numbers("column", column)[0] for column in (first, second))
+        return _gridmere._core.point_message(to_grid, float(read[0][i]), float(read[1][i]), code)
+
+    return explain
 
 
 def _frame_with(df, names, columns):
@@ -67,9 +75,7 @@ def to_grid(df, lat="latitude", lon="longitude", digits=None, transform="helmert
                                                   threads=threads, errors="status")
     easting, northing = _np.ma.getdata(easting), _np.ma.getdata(northing)
     refs = _gridmere.grid_ref(easting, northing, digits=digits, threads=threads, errors="nan")
-    first, _ = _gridmere._numbers("lat", df[lat])
-    second, _ = _gridmere._numbers("lon", df[lon])
-    errors = _errors_column(status, _point_messages(first, second, True, transform))
+    errors = _errors_column(status, _point_messages(df[lat], df[lon], True, transform))
     return _frame_with(df, names, (refs.astype(object), easting, northing, errors))
 
 
@@ -92,19 +98,17 @@ def to_latlong(df, easting="easting", northing="northing", ref=None, transform="
         lat[read != 0] = _np.nan
         lon[read != 0] = _np.nan
 
+        conversion = _point_messages(e, n, False, transform)
+
         def explain(i):
-            if read[i]:
-                return _gridmere.explain(flat[i], "grid_ref")
-            return _point_messages(e, n, False, transform)(i)
+            return _gridmere.explain(flat[i], "grid_ref") if read[i] else conversion(i)
 
         errors = _errors_column(status, explain)
         return _frame_with(df, names, (lat, lon, e, n, errors))
     names = _names(df, LATLONG_COLUMNS, suffix, overwrite)
     lat, lon, status = _gridmere.to_latlong(df[easting], df[northing], transform=transform,
                                             threads=threads, errors="status")
-    first, _ = _gridmere._numbers("easting", df[easting])
-    second, _ = _gridmere._numbers("northing", df[northing])
-    errors = _errors_column(status, _point_messages(first, second, False, transform))
+    errors = _errors_column(status, _point_messages(df[easting], df[northing], False, transform))
     return _frame_with(df, names, (_np.ma.getdata(lat), _np.ma.getdata(lon), errors))
 
 
