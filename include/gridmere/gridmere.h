@@ -19,6 +19,10 @@ extern "C" {
 
 enum { GRIDMERE_HELMERT = 0, GRIDMERE_OSTN15 = 1, GRIDMERE_NONE = 2 }; /* transform */
 
+/* grid: the National Grid, the Irish Grid (TM75, EPSG:29903), ITM (EPSG:2157), or, where
+ * a reference text is read, by its letters (one letter: the Irish Grid). */
+enum { GRIDMERE_GB = 0, GRIDMERE_IRISH = 1, GRIDMERE_ITM = 2, GRIDMERE_AUTO = 3 };
+
 /* point: which point of a reference's square is read. GRIDMERE_CENTRE, the default
  * reading: the centre of a square of 0 to 8 digits and a ten-figure reference's metre
  * point, so that each converts back to its own reference; GRIDMERE_CORNER: the
@@ -62,7 +66,12 @@ enum {
   GRIDMERE_NO_ROOM = 15,
   GRIDMERE_INVALID_TEXT = 16,
   GRIDMERE_OUT_OF_MEMORY = 17,
-  GRIDMERE_GRID_REFERENCE_MISSING = 18
+  GRIDMERE_GRID_REFERENCE_MISSING = 18,
+  GRIDMERE_OUTSIDE_IRISH_GRID = 19,
+  GRIDMERE_OUTSIDE_ITM = 20,
+  GRIDMERE_INVALID_IRISH_GRID_LETTER = 21,
+  GRIDMERE_BAD_IRISH_GRID_REFERENCE = 22,
+  GRIDMERE_BAD_ITM_COORDINATES = 23
 };
 
 /* Each returns 0 on success, else a status that gridmere_message() names; the outputs
@@ -170,6 +179,34 @@ GRIDMERE_API size_t gridmere_grid_ref_n(size_t n, const double* easting, const d
  * "Bad OS grid reference: the easting and northing need the same number of digits";
  * "OK" when the text reads. GRIDMERE_NO_ROOM if out is too small. */
 GRIDMERE_API int gridmere_explain(const char* text, int kind, char* out, size_t size);
+
+/* The grids of the British Isles. The National Grid holds in Great Britain, the Isle of
+ * Man and their seas (GRIDMERE_OUTSIDE_GRID on other countries' land, within 5 km of
+ * it); the Irish Grid and ITM on the island of Ireland and its waters (12 nautical
+ * miles), reading ETRS89 latitude and longitude (with GRIDMERE_HELMERT or
+ * GRIDMERE_OSTN15; a WGS84 position is taken as ETRS89, within about a metre of it) and
+ * refusing GRIDMERE_NONE. Each function is the one without _in on grid (GRIDMERE_GB,
+ * GRIDMERE_IRISH or GRIDMERE_ITM); GRIDMERE_AUTO only where a text is read. */
+GRIDMERE_API int gridmere_to_grid_in(int grid, double latitude, double longitude, int transform,
+                                     double* easting, double* northing);
+GRIDMERE_API int gridmere_to_grid_factors_in(int grid, double latitude, double longitude,
+                                             int transform, double* easting, double* northing,
+                                             double* convergence, double* scale);
+GRIDMERE_API int gridmere_to_latlong_in(int grid, double easting, double northing, int transform,
+                                        double* latitude, double* longitude);
+GRIDMERE_API size_t gridmere_to_grid_in_n(int grid, size_t n, const double* latitude,
+                                          const double* longitude, int transform, int threads,
+                                          double* easting, double* northing, int* status);
+GRIDMERE_API size_t gridmere_to_latlong_in_n(int grid, size_t n, const double* easting,
+                                             const double* northing, int transform, int threads,
+                                             double* latitude, double* longitude, int* status);
+/* The Irish Grid's reference has one letter ("O 15900 34671"); ITM's is two numbers of
+ * whole metres ("715830 734697"), digits GRIDMERE_ROUNDED only. */
+GRIDMERE_API int gridmere_grid_ref_in(int grid, double easting, double northing, int digits,
+                                      char* out, size_t size);
+/* With GRIDMERE_AUTO, *grid_read (when not null) says which grid the text was read on. */
+GRIDMERE_API int gridmere_parse_grid_ref_in(int grid, const char* text, int point, double* easting,
+                                            double* northing, int* digits, int* grid_read);
 
 GRIDMERE_API const char* gridmere_message(int status); /* the program's own message, UTF-8 */
 /* The status's name as this header spells it after GRIDMERE_: "OUTSIDE_GRID". */

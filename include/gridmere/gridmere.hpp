@@ -1,6 +1,6 @@
 // Gridmere's C++ API: WGS84, ETRS89 or OSGB36 latitude/longitude to Ordnance Survey
-// National Grid easting/northing and back, one point or a batch, and the texts of
-// angles, positions and grid references each way.
+// National Grid easting/northing and back, and ETRS89 to the Irish Grid and ITM, one
+// point or a batch, and the texts of angles, positions and grid references each way.
 //
 // Numbers in, numbers out: latitude and longitude in signed degrees (north and east
 // positive), easting and northing in metres. Every function is safe to call from any
@@ -41,13 +41,76 @@ GRIDMERE_API Error ToLatLong(EastNorth grid, Transform transform, LatLong& posit
 GRIDMERE_API Error ToGrid(LatLong position, Transform transform, EastNorth& grid,
                           GridFactors& factors);
 
+// ---- The grids of the British Isles ----
+// The National Grid holds in Great Britain, the Isle of Man and the sea around them:
+// a position on (or within 5 km of) other countries' land is OutsideGrid, its detail
+// naming the country ("in Ireland, where the Irish Grid holds", "in France"). The Irish
+// Grid and ITM hold on the island of Ireland and within 12 nautical miles of its coast
+// (nearer it than any other land); elsewhere OutsideIrishGrid or OutsideItm. They read
+// ETRS89 latitude and longitude, transform Helmert (WGS84) or Ostn15 (ETRS89) taking
+// the position as ETRS89 (WGS84 lies within about a metre of it there); None
+// (OSGB36) is InvalidArgument on them, as Auto is here.
+
+// As ToGrid above on grid (National, Irish or Itm); the Irish Grid by way of TM75
+// (EPSG:1953, about 1 m), ITM straight from ETRS89.
+GRIDMERE_API Error ToGrid(LatLong position, Grid grid, Transform transform, EastNorth& out);
+GRIDMERE_API Error ToGrid(LatLong position, Grid grid, Transform transform, EastNorth& out,
+                          GridFactors& factors);
+
+// As ToLatLong above, from easting/northing on grid; OutsideGrid (with the country in
+// the detail), OutsideIrishGrid or OutsideItm where the grid does not hold.
+GRIDMERE_API Error ToLatLong(EastNorth point, Grid grid, Transform transform, LatLong& position);
+
+// A reference on grid: as ParseGridRef below for the National Grid; for the Irish Grid
+// one letter with 0 to 10 digits by the same rules ("O 15900 34671", "O1590034671",
+// "o 159 346") or a numeric reference, failing with InvalidIrishGridLetter or
+// BadIrishGridReference; for ITM an easting and a northing in metres ("715830
+// 734697"), BadItmCoordinates. Auto reads a reference of one letter as Irish, else as
+// the National Grid's. square.grid says which.
+GRIDMERE_API Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square);
+
+// A reference on grid as AppendGridRef below writes the National Grid's: the Irish Grid
+// with one letter ("O 15900 34671", "O 159 346"), ITM as two numbers of whole metres
+// rounded half up ("715830 734697"; digits other than kRoundedTenFigure are
+// InvalidArgument). OutsideIrishGrid off the Irish Grid's 500 km square.
+GRIDMERE_API Error AppendGridRef(EastNorth point, Grid grid, int digits, std::string& out);
+
+// The batches below on grid (National, Irish or Itm; Auto fails every point with
+// InvalidArgument, for a batch's numbers would not say which grid they are on).
+GRIDMERE_API std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude,
+                                Grid grid, Transform transform, std::span<double> easting,
+                                std::span<double> northing, std::span<Status> status,
+                                int threads = 0);
+GRIDMERE_API std::size_t ToLatLong(std::span<const double> easting,
+                                   std::span<const double> northing, Grid grid, Transform transform,
+                                   std::span<double> latitude, std::span<double> longitude,
+                                   std::span<Status> status, int threads = 0);
+GRIDMERE_API std::size_t ParseGridRefs(std::span<const std::string_view> texts, Grid grid,
+                                       SquarePoint point, std::span<double> easting,
+                                       std::span<double> northing, std::span<int> digits,
+                                       std::span<Status> status, int threads = 0);
+GRIDMERE_API std::size_t WriteGridRefs(std::span<const double> easting,
+                                       std::span<const double> northing, Grid grid, int digits,
+                                       std::span<char> out, std::size_t width,
+                                       std::span<Status> status, int threads = 0);
+
+// The grid's name as options and JSON give it: "gb", "irish", "itm", "auto"; "" for a
+// value that is none. GridNamed reads one back (false, grid untouched, for another).
+GRIDMERE_API std::string_view GridName(Grid grid);
+GRIDMERE_API bool GridNamed(std::string_view name, Grid& grid);
+
+// The grid as an answer names it: "National Grid", "Irish Grid (TM75, EPSG:1953
+// Helmert, about 1 m)", "ITM (Irish Transverse Mercator, ETRS89)"; "" for Auto.
+GRIDMERE_API std::string_view GridTitle(Grid grid);
+
 // ---- Conversions as a request asks ----
 
 // The point of square that point picks (SquarePoint); a numeric reference's point itself.
 GRIDMERE_API EastNorth PointOf(const GridSquare& square, SquarePoint point);
 
-// position (on request.transform's datum) to the grid, its factors, and the reference
-// that request.digits writes. ToGrid's failures; result written only on success.
+// position (on request.transform's datum) to request.grid (Auto: the grid of the
+// place, in result.on), its factors, and the reference that request.digits writes.
+// ToGrid's failures; result written only on success.
 GRIDMERE_API Error ConvertPosition(LatLong position, const Request& request, GridResult& result);
 
 // A position text read as ParsePosition reads it (request.order for a pair without
@@ -55,13 +118,15 @@ GRIDMERE_API Error ConvertPosition(LatLong position, const Request& request, Gri
 GRIDMERE_API Error ConvertPositionText(std::string_view text, const Request& request,
                                        LatLong& position, GridResult& result);
 
-// The point of square that request.point picks, converted to latitude and longitude
-// with ToLatLong's failures; a square off the grid is a BadGridReference, a numeric
-// point (square.point) off it OutsideGrid, as ToLatLong's.
+// The point of square that request.point picks, converted from square.grid to latitude
+// and longitude with ToLatLong's failures; a square where its grid does not hold is a
+// BadGridReference (BadIrishGridReference), a numeric point (square.point) there
+// OutsideGrid (OutsideIrishGrid; BadItmCoordinates for ITM), as ToLatLong's.
 GRIDMERE_API Error ConvertSquare(const GridSquare& square, const Request& request,
                                  PositionResult& result);
 
-// A reference text read as ParseGridRef reads it, then converted as ConvertSquare.
+// A reference text read as ParseGridRef reads it on request.grid, then converted as
+// ConvertSquare.
 GRIDMERE_API Error ConvertReference(std::string_view text, const Request& request,
                                     PositionResult& result);
 

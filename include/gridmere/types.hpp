@@ -39,28 +39,41 @@ enum class Method {
 // statuses (gridmere.h) and never change; Message() names each one.
 enum class Status {
   Ok = 0,
-  LatitudeDirection = 1,      // "Latitude direction must be 'N' or 'S'"
-  LongitudeDirection = 2,     // "Longitude direction must be 'W' or 'E'"
-  InvalidLatitude = 3,        // "Invalid latitude entered"
-  InvalidLongitude = 4,       // "Invalid longitude entered"
-  OutsideGrid = 5,            // "Position outside OS grid range"
-  InvalidGridLetters = 6,     // "Invalid OS grid letters"
-  BadGridReference = 7,       // "Bad OS grid reference"
-  OutsideOstn15Area = 8,      // "Position outside OSTN15 area"
-  Ostn15Unavailable = 9,      // "OSTN15 data not available"
-  LatitudeMissing = 10,       // "Latitude missing"
-  LongitudeMissing = 11,      // "Longitude missing"
-  EastingMissing = 12,        // "Easting missing"
-  NorthingMissing = 13,       // "Northing missing"
-  InvalidArgument = 14,       // "Invalid argument": an unknown option or a null pointer
-  NoRoom = 15,                // "Output buffer too small"
-  InvalidText = 16,           // "Text is not valid UTF-8"
-  OutOfMemory = 17,           // "Out of memory"
-  GridReferenceMissing = 18,  // "Grid reference missing": a blank text where one belongs
+  LatitudeDirection = 1,        // "Latitude direction must be 'N' or 'S'"
+  LongitudeDirection = 2,       // "Longitude direction must be 'W' or 'E'"
+  InvalidLatitude = 3,          // "Invalid latitude entered"
+  InvalidLongitude = 4,         // "Invalid longitude entered"
+  OutsideGrid = 5,              // "Position outside OS grid range"
+  InvalidGridLetters = 6,       // "Invalid OS grid letters"
+  BadGridReference = 7,         // "Bad OS grid reference"
+  OutsideOstn15Area = 8,        // "Position outside OSTN15 area"
+  Ostn15Unavailable = 9,        // "OSTN15 data not available"
+  LatitudeMissing = 10,         // "Latitude missing"
+  LongitudeMissing = 11,        // "Longitude missing"
+  EastingMissing = 12,          // "Easting missing"
+  NorthingMissing = 13,         // "Northing missing"
+  InvalidArgument = 14,         // "Invalid argument": an unknown option or a null pointer
+  NoRoom = 15,                  // "Output buffer too small"
+  InvalidText = 16,             // "Text is not valid UTF-8"
+  OutOfMemory = 17,             // "Out of memory"
+  GridReferenceMissing = 18,    // "Grid reference missing": a blank text where one belongs
+  OutsideIrishGrid = 19,        // "Position outside the Irish Grid's range"
+  OutsideItm = 20,              // "Position outside ITM's range"
+  InvalidIrishGridLetter = 21,  // "Invalid Irish Grid letter"
+  BadIrishGridReference = 22,   // "Bad Irish Grid reference"
+  BadItmCoordinates = 23,       // "Bad ITM coordinates"
 };
 
 // One more than the largest Status.
-inline constexpr int kStatusCount = 19;
+inline constexpr int kStatusCount = 24;
+
+// The grid a position is written on and a reference read from.
+enum class Grid {
+  National = 0,  // the Ordnance Survey's National Grid: Great Britain and the Isle of Man
+  Irish = 1,     // the Irish Grid on TM75 (EPSG:29903): one letter and digits, "O 15900 34671"
+  Itm = 2,       // Irish Transverse Mercator on ETRS89 (EPSG:2157): "715830 734697"
+  Auto = 3,      // by the place: the Irish Grid in Ireland and its waters, else the National
+};
 
 // A latitude and longitude in signed decimal degrees, north and east positive.
 struct LatLong {
@@ -102,6 +115,10 @@ inline constexpr int kRoundedTenFigure = -1;
 // What a conversion means, decided in one place: the command line's options, the C
 // interface's arguments, Python's keywords and the page's choices all resolve into one.
 struct Request {
+  // The grid. The National Grid reads latitude and longitude on transform's datum; the
+  // Irish grids read ETRS89 and take WGS84 (Helmert) as ETRS89, a metre away at most,
+  // and refuse OSGB36 (None).
+  Grid grid = Grid::National;
   Transform transform = Transform::Helmert;  // the datum of latitude and longitude
   SquarePoint point = SquarePoint::Centre;   // the point of a reference's square converted
   // The reference written: kRoundedTenFigure, or 0 (the letters alone), 2, 4, 6, 8 or 10
@@ -112,13 +129,14 @@ struct Request {
   bool operator==(const Request&) const = default;
 };
 
-// What a grid reference text names, in National Grid metres.
+// What a grid reference text names, in its grid's metres.
 struct GridSquare {
-  double easting = 0.0;   // south-west corner of the square, or the point
-  double northing = 0.0;  // south-west corner of the square, or the point
-  double size = 1.0;      // side of the square: 1, 10, 100, 1000, 10000 or 100000 m
-  bool point = false;     // a numeric reference ("651409 313177"): the position itself
-  int digitsEach = 5;     // digits of each group as written: 0 (letters alone) to 5
+  double easting = 0.0;        // south-west corner of the square, or the point
+  double northing = 0.0;       // south-west corner of the square, or the point
+  double size = 1.0;           // side of the square: 1, 10, 100, 1000, 10000 or 100000 m
+  bool point = false;          // a numeric reference ("651409 313177"): the position itself
+  int digitsEach = 5;          // digits of each group as written: 0 (letters alone) to 5
+  Grid grid = Grid::National;  // the grid it was read on: National, Irish or Itm
 
   // Digits in all: 0 for letters alone, 6 for "TQ 302 796", 10 for a ten-figure or a
   // numeric reference.
@@ -135,6 +153,7 @@ struct GridFactors {
 // A position converted to the grid: the grid point, its factors and its reference as the
 // request writes it.
 struct GridResult {
+  Grid on = Grid::National;  // the grid written, never Auto
   EastNorth grid;
   GridFactors factors;
   std::string reference;
@@ -152,6 +171,12 @@ struct PositionResult {
 // reference of two numbers under 1000 with decimals, "52.65798 1.71604"): a face may
 // point to the conversion the other way.
 inline constexpr std::string_view kLooksLikeLatLong = "looks like a latitude and longitude";
+
+// The detail of a refusal off the National Grid on the island of Ireland (either side
+// of the border), where the Irish Grid answers instead; and of a reference of one
+// letter read on the National Grid. A face may add how to ask for the Irish Grid.
+inline constexpr std::string_view kInIreland = "in Ireland, where the Irish Grid holds";
+inline constexpr std::string_view kIrishGridHint = "an Irish Grid reference?";
 
 // The part of what was given that a failure lies in, for a face to point at it (the
 // field to focus, the column to name).
@@ -191,13 +216,19 @@ struct Error {
         return Part::GridLetters;
       case Status::BadGridReference:
       case Status::GridReferenceMissing:
+      case Status::BadIrishGridReference:
+      case Status::BadItmCoordinates:
         return Part::Reference;
+      case Status::InvalidIrishGridLetter:
+        return Part::GridLetters;
       case Status::EastingMissing:
         return Part::Easting;
       case Status::NorthingMissing:
         return Part::Northing;
       case Status::OutsideGrid:
       case Status::OutsideOstn15Area:
+      case Status::OutsideIrishGrid:
+      case Status::OutsideItm:
         return Part::Position;
       case Status::InvalidText:
         return Part::Text;

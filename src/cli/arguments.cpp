@@ -194,6 +194,13 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   std::string digitsText;
   std::string decimalsText;
   std::string jobsText;
+  std::string gridText;
+  CLI::Option* gridOption =
+      app.add_option("--grid", gridText,
+                     "The grid: gb (the National Grid), irish (the Irish Grid), itm (Irish "
+                     "Transverse Mercator), or auto (by the place, or a reference's letters) "
+                     "(default gb)")
+          ->option_text("gb|irish|itm|auto");
   CLI::Option* datumOption =
       app.add_option("--datum", datumText,
                      "Datum of the latitude and longitude read or written (default wgs84)")
@@ -315,6 +322,12 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   }
 
   std::string fault;
+  Choose(gridOption, gridText,
+         {Choice<Grid>{"gb", Grid::National},
+          {"irish", Grid::Irish},
+          {"itm", Grid::Itm},
+          {"auto", Grid::Auto}},
+         settings.request.grid, fault);
   Choose(datumOption, datumText, {Choice<Datum>{"wgs84", Datum::Wgs84}, {"osgb36", Datum::Osgb36}},
          datum, fault);
   const std::string helmert(TransformName(Transform::Helmert));
@@ -386,6 +399,22 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   }
   if (datum == Datum::Osgb36) {
     idle(transformOption, "--datum osgb36, whose positions are not transformed");
+  }
+  const Grid grid = settings.request.grid;
+  const bool irish = grid == Grid::Irish || grid == Grid::Itm;
+  if (fault.empty() && irish && datum == Datum::Osgb36) {
+    fault =
+        "--datum osgb36 is the National Grid's: the Irish Grid and ITM read ETRS89 (or WGS84) "
+        "positions";
+  }
+  if (grid == Grid::Itm) {
+    idle(digitsOption, "--grid itm, whose coordinates are whole metres");
+  }
+  if (fault.empty() && invocation.csv && grid == Grid::Auto && toLatLong->parsed() &&
+      !columns.easting.empty()) {
+    fault =
+        "--grid auto tells the grid by a reference's letters: --easting and --northing need "
+        "--grid gb, irish or itm";
   }
   if (fault.empty() && !invocation.input.empty() && !invocation.words.empty()) {
     fault = "--input reads its positions from a file, not from the command line";

@@ -497,7 +497,9 @@ class CsvWorker {
   template <typename Field>
   bool ConvertRow(const Record& record, const Field& field, std::string& out) {
     const bool toGrid = config_.settings.direction == Direction::ToGridRef;
-    const std::size_t emptyColumns = toGrid ? 3 : 4;
+    // By the place, each row says which grid it is on.
+    const bool gridColumn = toGrid && config_.settings.request.grid == Grid::Auto;
+    const std::size_t emptyColumns = toGrid && !gridColumn ? 3 : 4;
     // A row read in part, or not matching the header, may have its values in other
     // columns than the header says: it is not converted.
     // The new columns empty, and the message in the error column.
@@ -537,6 +539,10 @@ class CsvWorker {
     const std::size_t columns = out.size();
     if (toGrid) {
       out += result.reference;
+      if (gridColumn) {
+        out.push_back(config_.delimiter);
+        out += GridName(result.on);
+      }
     } else {
       AppendStyledPosition(result.position, settings.request.order, settings.style,
                            config_.delimiter, out);
@@ -578,7 +584,7 @@ class CsvWorker {
       }
     } else if (config_.second == kNoColumn) {
       GridSquare square;
-      error = ParseGridRef(first, square);
+      error = ParseGridRef(first, config_.settings.request.grid, square);
       if (error.ok()) {
         return converter_.ConvertSquare(square, refusal);
       }
@@ -587,6 +593,7 @@ class CsvWorker {
     } else {
       GridSquare point;
       point.point = true;
+      point.grid = config_.settings.request.grid;
       error = ParseEasting(first, point.easting);
       if (error.ok()) {
         error = ParseNorthing(second, point.northing);
@@ -739,9 +746,11 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
     out.push_back(columns.delimiter);
   }
   const bool latitudeFirst = settings.request.order == AxisOrder::LatitudeFirst;
-  std::string added = toGrid          ? "grid_ref,easting,northing,error"
-                      : latitudeFirst ? "latitude,longitude,easting,northing,error"
-                                      : "longitude,latitude,easting,northing,error";
+  const bool gridColumn = settings.request.grid == Grid::Auto;
+  std::string added = toGrid && gridColumn ? "grid_ref,grid,easting,northing,error"
+                      : toGrid             ? "grid_ref,easting,northing,error"
+                      : latitudeFirst      ? "latitude,longitude,easting,northing,error"
+                                           : "longitude,latitude,easting,northing,error";
   std::replace(added.begin(), added.end(), ',', columns.delimiter);
   out += added + "\r\n";
   if (!WriteAll(outputFd, out, outcome.batch.writeError)) {

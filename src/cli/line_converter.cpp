@@ -16,7 +16,7 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
     return ConvertPosition(position, refusal);
   }
   GridSquare square;
-  Error error = ParseGridRef(line, square);
+  Error error = ParseGridRef(line, settings_.request.grid, square);
   if (!error.ok()) {
     refusal = ReferenceRefusal(std::move(error));
     return false;
@@ -36,6 +36,7 @@ bool LineConverter::ConvertPosition(LatLong position, Refusal& refusal) {
   result_.factors = converted.factors;
   result_.precision = 1.0;
   result_.reference = std::move(converted.reference);
+  result_.on = converted.on;
   return true;
 }
 
@@ -49,6 +50,7 @@ bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
   result_.position = converted.position;
   result_.grid = converted.grid;
   result_.precision = square.size;
+  result_.on = square.grid;
   result_.centre = !square.point && (converted.grid.easting != square.easting ||
                                      converted.grid.northing != square.northing);
   return true;

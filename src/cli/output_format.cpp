@@ -22,10 +22,18 @@ void AppendNumberMember(std::string_view name, double value, std::string& out) {
   AppendJsonNumber(value, out);
 }
 
-// The last member, and the object's end.
-void AppendTransformAndClose(Transform transform, std::string& out) {
-  AppendMemberName("transform", false, out);
-  AppendJsonString(TransformName(transform), out);
+// The last members, the grid and how the position met it, and the object's end: the
+// National Grid's transformation, or the Irish grids' name, which says it.
+void AppendGridAndClose(Grid grid, Transform transform, std::string& out) {
+  AppendMemberName("grid", false, out);
+  AppendJsonString(GridName(grid), out);
+  if (grid == Grid::National) {
+    AppendMemberName("transform", false, out);
+    AppendJsonString(TransformName(transform), out);
+  } else {
+    AppendMemberName("gridName", false, out);
+    AppendJsonString(GridTitle(grid), out);
+  }
   out += "}\n";
 }
 
@@ -61,7 +69,7 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
   AppendNumberMember("longitude", result.position.longitude, out);
   AppendNumberMember("convergence", result.factors.convergence, out);
   AppendNumberMember("scale", result.factors.scale, out);
-  AppendTransformAndClose(settings.request.transform, out);
+  AppendGridAndClose(result.on, settings.request.transform, out);
 }
 
 void AppendLatLongResult(const ConversionResult& result, const ConversionSettings& settings,
@@ -85,7 +93,7 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   AppendStyledPosition(result.position, settings.request.order, style, ' ',
                        out);  // no escapes needed
   out.push_back('"');
-  AppendTransformAndClose(settings.request.transform, out);
+  AppendGridAndClose(result.on, settings.request.transform, out);
 }
 
 void AppendStyledPosition(LatLong position, AxisOrder order, const OutputStyle& style,

@@ -47,6 +47,13 @@ Refusal ReferenceRefusal(Error error) {
 
 std::string RefusalText(const Refusal& refusal) {
   if (const auto* error = std::get_if<Error>(&refusal.reason)) {
+    // Where the Irish grids would answer, the option that asks for them.
+    if (error->detail == kIrishGridHint) {
+      return error->Message() + " --grid irish";
+    }
+    if (error->detail == kInIreland) {
+      return error->Message() + " (--grid irish)";
+    }
     return error->Message();
   }
   switch (std::get<TextFault>(refusal.reason)) {

@@ -31,12 +31,13 @@ struct ConversionSettings {
 
 // The numbers and the reference text of one conversion.
 struct ConversionResult {
-  LatLong position;        // as read (to-grid) or converted (to-latlong)
-  EastNorth grid;          // as converted (to-grid) or read (to-latlong)
-  GridFactors factors;     // the grid's at the point
-  double precision = 1.0;  // the side in metres of the square a reference named
-  bool centre = false;     // to-latlong: the square's centre was converted, not its corner
-  std::string reference;   // to-grid: the reference written
+  LatLong position;          // as read (to-grid) or converted (to-latlong)
+  EastNorth grid;            // as converted (to-grid) or read (to-latlong)
+  GridFactors factors;       // the grid's at the point
+  double precision = 1.0;    // the side in metres of the square a reference named
+  bool centre = false;       // to-latlong: the square's centre was converted, not its corner
+  std::string reference;     // to-grid: the reference written
+  Grid on = Grid::National;  // the grid of the reference written or read
 };
 
 }  // namespace gridmere

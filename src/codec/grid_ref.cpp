@@ -200,7 +200,8 @@ void AppendGridRefText(const GridRefDigits& reference, std::string& out) {
   }
   const char letters[2] = {static_cast<char>(reference.letters[0]),
                            static_cast<char>(reference.letters[1])};
-  AppendGridRefText(std::string_view(letters, 2), std::string_view(digits.data(), width),
+  AppendGridRefText(std::string_view(letters, reference.letterCount == 1 ? 1 : 2),
+                    std::string_view(digits.data(), width),
                     std::string_view(digits.data() + width, width), out);
 }
 
@@ -241,6 +242,68 @@ bool GridRefToEastNorth(const std::u16string& letters, const std::u16string& eas
   }
   northing = north;
   easting = east;
+  return true;
+}
+
+bool OnIrishGrid(double easting, double northing) {
+  return easting >= 0.0 && easting < kIrishGridLimit && northing >= 0.0 &&
+         northing < kIrishGridLimit;
+}
+
+bool IrishGridRefToEastNorth(char16_t letter, const std::u16string& eastingDigits,
+                             const std::u16string& northingDigits, double& easting,
+                             double& northing) {
+  const int index = GridLetterIndex(letter);
+  double e = 0.0;
+  double n = 0.0;
+  if (index < 0 || !ReadDigits(eastingDigits, e) || !ReadDigits(northingDigits, n)) {
+    return false;
+  }
+  const int column = index % kSquaresPerSide;
+  const int row = kSquaresPerSide - 1 - index / kSquaresPerSide;
+  const double east = column * kMinorSquareSize + e;
+  const double north = row * kMinorSquareSize + n;
+  if (!OnIrishGrid(east, north)) {
+    return false;
+  }
+  easting = east;
+  northing = north;
+  return true;
+}
+
+bool RoundedIrishGridRefDigits(double easting, double northing, GridRefDigits& reference) {
+  if (!OnIrishGrid(easting, northing)) {
+    return false;
+  }
+  // Half up to the metre; a metre that rounds onto the block's east or north edge has
+  // no letter.
+  const auto metresEast = static_cast<long long>(std::floor(easting + 0.5));
+  const auto metresNorth = static_cast<long long>(std::floor(northing + 0.5));
+  if (!OnIrishGrid(static_cast<double>(metresEast), static_cast<double>(metresNorth))) {
+    return false;
+  }
+  return TruncatedIrishGridRefDigits(static_cast<double>(metresEast),
+                                     static_cast<double>(metresNorth), kMetreDigits, reference);
+}
+
+bool TruncatedIrishGridRefDigits(double easting, double northing, int digitsEach,
+                                 GridRefDigits& reference) {
+  if (!OnIrishGrid(easting, northing) || digitsEach < 0 || digitsEach > kMetreDigits) {
+    return false;
+  }
+  const auto metresEast = static_cast<long long>(std::floor(easting));
+  const auto metresNorth = static_cast<long long>(std::floor(northing));
+  long long unit = 1;
+  for (int i = digitsEach; i < kMetreDigits; ++i) {
+    unit *= 10;
+  }
+  reference = GridRefDigits{{LetterAt(static_cast<int>(metresEast / kDigitsPerSquare),
+                                      static_cast<int>(metresNorth / kDigitsPerSquare)),
+                             u'\0'},
+                            metresEast % kDigitsPerSquare / unit,
+                            metresNorth % kDigitsPerSquare / unit,
+                            digitsEach,
+                            1};
   return true;
 }
 

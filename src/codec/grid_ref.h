@@ -77,9 +77,10 @@ void AppendGridRefText(std::basic_string_view<Char> letters, std::basic_string_v
 // A reference as numbers: its letters and each half's digits as a whole number.
 struct GridRefDigits {
   char16_t letters[2];
-  long long easting;   // digitsEach digits, zero-filled when written
-  long long northing;  // digitsEach digits, zero-filled when written
-  int digitsEach;      // 0 (the letters alone) to 5
+  long long easting;    // digitsEach digits, zero-filled when written
+  long long northing;   // digitsEach digits, zero-filled when written
+  int digitsEach;       // 0 (the letters alone) to 5
+  int letterCount = 2;  // 2 on the National Grid, 1 on the Irish Grid
 };
 
 // As EastNorthToGridRef, as numbers (five digits each).
@@ -94,5 +95,25 @@ void AppendGridRefText(const GridRefDigits& reference, std::string& out);
 
 // Upper-cases letters in place and cuts it after its leading run of grid letters.
 void CleanGridLetters(std::u16string& letters);
+
+// ---- The Irish Grid ----
+// One letter names a 100 km square of a 5 x 5 block whose south-west corner is the
+// false origin (V): kGridLetters' index i is column i mod 5 and row i div 5 from the
+// north, as the National Grid's letters are laid out.
+
+inline constexpr double kIrishGridLimit = 500000.0;  // east and north, metres
+
+// True when 0 <= easting, northing < kIrishGridLimit (metres).
+bool OnIrishGrid(double easting, double northing);
+
+// As GridRefToEastNorth, for the Irish Grid's one letter (upper case) and its digits.
+bool IrishGridRefToEastNorth(char16_t letter, const std::u16string& eastingDigits,
+                             const std::u16string& northingDigits, double& easting,
+                             double& northing);
+
+// As RoundedGridRefDigits and TruncatedGridRefDigits, on the Irish Grid.
+bool RoundedIrishGridRefDigits(double easting, double northing, GridRefDigits& reference);
+bool TruncatedIrishGridRefDigits(double easting, double northing, int digitsEach,
+                                 GridRefDigits& reference);
 
 }  // namespace gridmere

@@ -1,5 +1,6 @@
 #include "codec/reference_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -27,6 +28,55 @@ constexpr std::string_view kNotMetres =
 
 constexpr std::string_view kNotOneNumber = "an easting or a northing is one number in metres";
 constexpr std::string_view kNegative = "an easting or a northing is never negative";
+
+constexpr std::string_view kIrishSquareOffGrid = "the square lies outside the Irish Grid";
+constexpr std::string_view kIrishPointOffGrid = "the position lies outside the Irish Grid";
+constexpr std::string_view kItmNotMetres =
+    "ITM coordinates are an easting and a northing in metres";
+
+// What differs between the grids' readers: how many letters, the statuses and texts of
+// a refusal, and the grid's extent.
+struct ReferenceRules {
+  std::size_t letters;  // 2 on the National Grid, 1 on the Irish Grid, 0 for ITM
+  Status badLetters;
+  Status badReference;
+  std::string_view notMetres;
+  std::string_view squareOffGrid;
+  std::string_view pointOffGrid;
+  bool (*onGrid)(double easting, double northing);
+  Grid grid;
+};
+
+bool OnItmExtent(double easting, double northing) {
+  // ITM's false origin puts the whole island between 400 and 800 km east and 500 and
+  // 1000 km north; where the grid holds is decided by the place, later.
+  return easting >= 0.0 && easting < 1000000.0 && northing >= 0.0 && northing < 1500000.0;
+}
+
+constexpr ReferenceRules kNationalRules{2,
+                                        Status::InvalidGridLetters,
+                                        Status::BadGridReference,
+                                        kNotMetres,
+                                        kSquareOffGrid,
+                                        kPointOffGrid,
+                                        OnNationalGrid,
+                                        Grid::National};
+constexpr ReferenceRules kIrishRules{1,
+                                     Status::InvalidIrishGridLetter,
+                                     Status::BadIrishGridReference,
+                                     kNotMetres,
+                                     kIrishSquareOffGrid,
+                                     kIrishPointOffGrid,
+                                     OnIrishGrid,
+                                     Grid::Irish};
+constexpr ReferenceRules kItmRules{0,
+                                   Status::BadItmCoordinates,
+                                   Status::BadItmCoordinates,
+                                   kItmNotMetres,
+                                   kItmPointOff,
+                                   kItmPointOff,
+                                   OnItmExtent,
+                                   Grid::Itm};
 
 // A number that may have a minus sign: the sign, and the number without it.
 bool TakeMinus(std::u16string_view& number) {
@@ -76,19 +126,20 @@ bool Refuse(Status& error, std::string_view& detail, Status why, std::string_vie
   return false;
 }
 
-bool ParseNumericReference(std::u16string_view text, GridSquare& square, Status& error,
-                           std::string_view& detail) {
+bool ParseNumericReference(std::u16string_view text, const ReferenceRules& rules,
+                           GridSquare& square, Status& error, std::string_view& detail) {
+  const Status bad = rules.badReference;
   std::array<std::u16string_view, 2> groups;
   std::size_t count = 0;
   if (!SplitGroups(text, groups, count) || count != 2) {
-    return Refuse(error, detail, Status::BadGridReference, kNotMetres);
+    return Refuse(error, detail, bad, rules.notMetres);
   }
   std::u16string_view eastingText = groups[0];
   std::u16string_view northingText = groups[1];
   const bool negativeEasting = TakeMinus(eastingText);
   const bool negative = TakeMinus(northingText) || negativeEasting;
   if (!IsDecimal(eastingText) || !IsDecimal(northingText)) {
-    return Refuse(error, detail, Status::BadGridReference, kNotMetres);
+    return Refuse(error, detail, bad, rules.notMetres);
   }
   double easting = 0.0;
   double northing = 0.0;
@@ -99,64 +150,67 @@ bool ParseNumericReference(std::u16string_view text, GridSquare& square, Status&
   const bool decimals = eastingText.find(u'.') != std::u16string_view::npos ||
                         northingText.find(u'.') != std::u16string_view::npos;
   if (decimals && easting < 1000.0 && northing < 1000.0) {
-    return Refuse(error, detail, Status::BadGridReference, kLooksLikeLatLong);
+    return Refuse(error, detail, bad, kLooksLikeLatLong);
   }
   if (negative) {
-    return Refuse(error, detail, Status::BadGridReference, kNegative);
+    return Refuse(error, detail, bad, kNegative);
   }
-  if (!OnNationalGrid(easting, northing)) {
-    return Refuse(error, detail, Status::BadGridReference, kPointOffGrid);
+  if (!rules.onGrid(easting, northing)) {
+    return Refuse(error, detail, bad, rules.pointOffGrid);
   }
-  square = GridSquare{easting, northing, 1.0, true, 5};
+  square = GridSquare{easting, northing, 1.0, true, 5, rules.grid};
   return true;
 }
 
-}  // namespace
-
-bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& error,
-                        std::string_view& detail) {
+bool ParseReference(std::u16string_view text, const ReferenceRules& rules, GridSquare& square,
+                    Status& error, std::string_view& detail) {
   thread_local std::u16string plain;  // its buffer kept from call to call
   text = WithoutLookAlikes(text, plain);
   while (!text.empty() && IsBlank(text.front())) {
     text.remove_prefix(1);
   }
-  if (StartsAsNumber(text)) {
-    return ParseNumericReference(text, square, error, detail);
+  if (rules.letters == 0 || StartsAsNumber(text)) {
+    return ParseNumericReference(text, rules, square, error, detail);
   }
   // The letters run to the first blank or digit; the form's clean-up must keep all of
-  // them, and two.
+  // them, and as many as the grid has.
   std::size_t lettersEnd = 0;
   while (lettersEnd < text.size() && !IsSeparator(text[lettersEnd]) && !IsDigit(text[lettersEnd])) {
     ++lettersEnd;
   }
-  if (lettersEnd != 2) {
-    return Refuse(error, detail, Status::InvalidGridLetters, {});
+  if (lettersEnd != rules.letters) {
+    // One letter and then digits alone reads as the Irish Grid's.
+    const bool irish = rules.grid == Grid::National && lettersEnd == 1 &&
+                       std::all_of(text.begin() + 1, text.end(),
+                                   [](char16_t c) { return IsDigit(c) || IsSeparator(c); });
+    return Refuse(error, detail, rules.badLetters, irish ? kIrishGridHint : std::string_view());
   }
   std::u16string letters(text.substr(0, lettersEnd));
   CleanGridLetters(letters);
-  if (letters.size() != 2) {
-    return Refuse(error, detail, Status::InvalidGridLetters, {});
+  if (letters.size() != rules.letters) {
+    return Refuse(error, detail, rules.badLetters, {});
   }
+  const Status bad = rules.badReference;
 
   std::array<std::u16string_view, 2> groups;
   std::size_t count = 0;
   if (!SplitGroups(text.substr(lettersEnd), groups, count) || (count > 0 && !IsDigits(groups[0])) ||
       (count > 1 && !IsDigits(groups[1]))) {
-    return Refuse(error, detail, Status::BadGridReference, kNotDigits);
+    return Refuse(error, detail, bad, kNotDigits);
   }
   if (count == 1) {
     // One run of digits is the easting and the northing in equal halves.
     const std::u16string_view run = groups[0];
     if (run.size() % 2 != 0) {
-      return Refuse(error, detail, Status::BadGridReference, kOddRun);
+      return Refuse(error, detail, bad, kOddRun);
     }
     groups[0] = run.substr(0, run.size() / 2);
     groups[1] = run.substr(run.size() / 2);
   } else if (count == 2 && groups[0].size() != groups[1].size()) {
-    return Refuse(error, detail, Status::BadGridReference, kUnequalGroups);
+    return Refuse(error, detail, bad, kUnequalGroups);
   }
   if (groups[0].size() > kMaxDigitsEach) {
-    return Refuse(error, detail, Status::BadGridReference, kTooManyDigits);
+    return Refuse(error, detail, bad, kTooManyDigits);
   }
 
   const std::u16string eastingDigits(groups[0]);
@@ -164,15 +218,37 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& er
   double easting = 0.0;
   double northing = 0.0;
   // Digits are checked above, so only the square can be refused here.
-  if (!GridRefToEastNorth(letters, eastingDigits, northingDigits, easting, northing)) {
-    return Refuse(error, detail, Status::BadGridReference, kSquareOffGrid);
+  const bool named =
+      rules.grid == Grid::National
+          ? GridRefToEastNorth(letters, eastingDigits, northingDigits, easting, northing)
+          : IrishGridRefToEastNorth(letters[0], eastingDigits, northingDigits, easting, northing);
+  if (!named) {
+    return Refuse(error, detail, bad, rules.squareOffGrid);
   }
   double size = kMinorSquareSize;
   for (std::size_t i = 0; i < groups[0].size(); ++i) {
     size /= 10.0;
   }
-  square = GridSquare{easting, northing, size, false, static_cast<int>(groups[0].size())};
+  square =
+      GridSquare{easting, northing, size, false, static_cast<int>(groups[0].size()), rules.grid};
   return true;
+}
+
+}  // namespace
+
+bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& error,
+                        std::string_view& detail) {
+  return ParseReference(text, kNationalRules, square, error, detail);
+}
+
+bool ParseIrishReferenceText(std::u16string_view text, GridSquare& square, Status& error,
+                             std::string_view& detail) {
+  return ParseReference(text, kIrishRules, square, error, detail);
+}
+
+bool ParseItmText(std::u16string_view text, GridSquare& square, Status& error,
+                  std::string_view& detail) {
+  return ParseReference(text, kItmRules, square, error, detail);
 }
 
 bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,

@@ -46,7 +46,25 @@ bool ParseReferenceText(std::u16string_view text, GridSquare& square, Status& er
 bool ParseMetresText(std::u16string_view text, Status missing, double& metres, Status& error,
                      std::string_view& detail);
 
+// As ParseReferenceText, an Irish Grid reference: one letter and digits by the same
+// rules ("O 15900 34671", "O1590034671", "o 159 346"), or a numeric one in metres;
+// InvalidIrishGridLetter or BadIrishGridReference.
+bool ParseIrishReferenceText(std::u16string_view text, GridSquare& square, Status& error,
+                             std::string_view& detail);
+
+// ITM coordinates: an easting and a northing in metres ("715830 734697"), read as a
+// numeric reference is; BadItmCoordinates.
+bool ParseItmText(std::u16string_view text, GridSquare& square, Status& error,
+                  std::string_view& detail);
+
 // The detail of a point that lies off the National Grid.
 inline constexpr std::string_view kPointOffGrid = "the position lies outside the National Grid";
+
+// The detail of an Irish Grid reference whose point lies away from Ireland.
+inline constexpr std::string_view kIrishPointOffRange =
+    "the position lies outside the Irish Grid's range";
+
+// The detail of ITM coordinates away from Ireland.
+inline constexpr std::string_view kItmPointOff = "the position lies outside ITM's range";
 
 }  // namespace gridmere

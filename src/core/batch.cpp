@@ -90,10 +90,10 @@ std::size_t RunInParallel(std::size_t n, int threads,
 
 template <typename StatusValue>
 std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles first,
-                         StridedDoubles second, Transform transform, StridedOutput out1,
+                         StridedDoubles second, Grid grid, Transform transform, StridedOutput out1,
                          StridedOutput out2, StatusValue* status, int threads) {
-  const Ostn15Grid* grid = nullptr;
-  const Status refused = GridFor(transform, grid);
+  const Ostn15Grid* shifts = nullptr;
+  const Status refused = GridFor(grid, transform, shifts);
   if (refused != Status::Ok) {
     for (std::size_t i = 0; i < n; ++i) {
       out1.Put(i, kNaN);
@@ -110,8 +110,8 @@ std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles
       double x = kNaN;
       double y = kNaN;
       const Status result = direction == BatchDirection::ToGrid
-                                ? ConvertToGrid(a, b, transform, grid, x, y)
-                                : ConvertToLatLong(a, b, transform, grid, x, y);
+                                ? ConvertToGrid(a, b, grid, transform, shifts, x, y)
+                                : ConvertToLatLong(a, b, grid, transform, shifts, x, y);
       if (result != Status::Ok) {
         x = kNaN;
         y = kNaN;
@@ -127,14 +127,14 @@ std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles
 }
 
 template <typename StatusValue>
-std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, SquarePoint point,
+std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, Grid grid, SquarePoint point,
                               double* easting, double* northing, int* digits, StatusValue* status,
                               int threads) {
   const auto read = [&](std::size_t begin, std::size_t end) {
     std::size_t failed = 0;
     for (std::size_t i = begin; i < end; ++i) {
       GridSquare square;
-      const Error error = ParseGridRef(texts[i], square);
+      const Error error = ParseGridRef(texts[i], grid, square);
       const EastNorth named = PointOf(square, point);
       easting[i] = error.ok() ? named.easting : kNaN;
       northing[i] = error.ok() ? named.northing : kNaN;
@@ -187,14 +187,15 @@ template std::size_t ParseAngleBatch<int>(std::span<const std::string_view>, Axi
                                           int);
 
 template <typename StatusValue>
-std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, int digits,
-                         char* out, std::size_t width, StatusValue* status, int threads) {
+std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, Grid grid,
+                         int digits, char* out, std::size_t width, StatusValue* status,
+                         int threads) {
   const auto write = [&](std::size_t begin, std::size_t end) {
     std::size_t failed = 0;
     std::string text;
     for (std::size_t i = begin; i < end; ++i) {
       text.clear();
-      Error error = AppendGridRef(EastNorth{easting[i], northing[i]}, digits, text);
+      Error error = AppendGridRef(EastNorth{easting[i], northing[i]}, grid, digits, text);
       if (error.ok() && text.size() > width) {
         error.status = Status::NoRoom;
       }
@@ -212,21 +213,21 @@ std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles n
 }
 
 template std::size_t ConvertBatch<Status>(BatchDirection, std::size_t, StridedDoubles,
-                                          StridedDoubles, Transform, StridedOutput, StridedOutput,
-                                          Status*, int);
-template std::size_t ParseGridRefBatch<Status>(std::span<const std::string_view>, SquarePoint,
+                                          StridedDoubles, Grid, Transform, StridedOutput,
+                                          StridedOutput, Status*, int);
+template std::size_t ParseGridRefBatch<Status>(std::span<const std::string_view>, Grid, SquarePoint,
                                                double*, double*, int*, Status*, int);
 template std::size_t ParsePositionBatch<Status>(std::span<const std::string_view>, AxisOrder,
                                                 double*, double*, Status*, int);
-template std::size_t GridRefBatch<Status>(std::size_t, StridedDoubles, StridedDoubles, int, char*,
-                                          std::size_t, Status*, int);
+template std::size_t GridRefBatch<Status>(std::size_t, StridedDoubles, StridedDoubles, Grid, int,
+                                          char*, std::size_t, Status*, int);
 template std::size_t ConvertBatch<int>(BatchDirection, std::size_t, StridedDoubles, StridedDoubles,
-                                       Transform, StridedOutput, StridedOutput, int*, int);
-template std::size_t ParseGridRefBatch<int>(std::span<const std::string_view>, SquarePoint, double*,
-                                            double*, int*, int*, int);
+                                       Grid, Transform, StridedOutput, StridedOutput, int*, int);
+template std::size_t ParseGridRefBatch<int>(std::span<const std::string_view>, Grid, SquarePoint,
+                                            double*, double*, int*, int*, int);
 template std::size_t ParsePositionBatch<int>(std::span<const std::string_view>, AxisOrder, double*,
                                              double*, int*, int);
-template std::size_t GridRefBatch<int>(std::size_t, StridedDoubles, StridedDoubles, int, char*,
-                                       std::size_t, int*, int);
+template std::size_t GridRefBatch<int>(std::size_t, StridedDoubles, StridedDoubles, Grid, int,
+                                       char*, std::size_t, int*, int);
 
 }  // namespace gridmere

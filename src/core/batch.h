@@ -50,13 +50,13 @@ enum class BatchDirection { ToGrid, ToLatLong };
 // Returns how many failed.
 template <typename StatusValue>
 std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles first,
-                         StridedDoubles second, Transform transform, StridedOutput out1,
+                         StridedDoubles second, Grid grid, Transform transform, StridedOutput out1,
                          StridedOutput out2, StatusValue* status, int threads);
 
 // Each text read as ParseGridRef reads it, the point of its square that point picks in
 // (easting[i], northing[i]) and its digits in all; NaN, NaN and 0 where it fails.
 template <typename StatusValue>
-std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, SquarePoint point,
+std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, Grid grid, SquarePoint point,
                               double* easting, double* northing, int* digits, StatusValue* status,
                               int threads);
 
@@ -75,31 +75,32 @@ std::size_t ParseAngleBatch(std::span<const std::string_view> texts, Axis axis, 
 // width bytes at out + i * width, NUL-padded (NoRoom when it does not fit, with the
 // other failures an empty field).
 template <typename StatusValue>
-std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, int digits,
-                         char* out, std::size_t width, StatusValue* status, int threads);
+std::size_t GridRefBatch(std::size_t n, StridedDoubles easting, StridedDoubles northing, Grid grid,
+                         int digits, char* out, std::size_t width, StatusValue* status,
+                         int threads);
 
 // The instantiations, for a StatusValue of Status (the C++ interface) or int (C); the
 // angles' for C alone.
 extern template std::size_t ParseAngleBatch<int>(std::span<const std::string_view>, Axis, double*,
                                                  int*, int);
 extern template std::size_t ConvertBatch<Status>(BatchDirection, std::size_t, StridedDoubles,
-                                                 StridedDoubles, Transform, StridedOutput,
+                                                 StridedDoubles, Grid, Transform, StridedOutput,
                                                  StridedOutput, Status*, int);
-extern template std::size_t ParseGridRefBatch<Status>(std::span<const std::string_view>,
+extern template std::size_t ParseGridRefBatch<Status>(std::span<const std::string_view>, Grid,
                                                       SquarePoint, double*, double*, int*, Status*,
                                                       int);
 extern template std::size_t ParsePositionBatch<Status>(std::span<const std::string_view>, AxisOrder,
                                                        double*, double*, Status*, int);
-extern template std::size_t GridRefBatch<Status>(std::size_t, StridedDoubles, StridedDoubles, int,
-                                                 char*, std::size_t, Status*, int);
+extern template std::size_t GridRefBatch<Status>(std::size_t, StridedDoubles, StridedDoubles, Grid,
+                                                 int, char*, std::size_t, Status*, int);
 extern template std::size_t ConvertBatch<int>(BatchDirection, std::size_t, StridedDoubles,
-                                              StridedDoubles, Transform, StridedOutput,
+                                              StridedDoubles, Grid, Transform, StridedOutput,
                                               StridedOutput, int*, int);
-extern template std::size_t ParseGridRefBatch<int>(std::span<const std::string_view>, SquarePoint,
-                                                   double*, double*, int*, int*, int);
+extern template std::size_t ParseGridRefBatch<int>(std::span<const std::string_view>, Grid,
+                                                   SquarePoint, double*, double*, int*, int*, int);
 extern template std::size_t ParsePositionBatch<int>(std::span<const std::string_view>, AxisOrder,
                                                     double*, double*, int*, int);
-extern template std::size_t GridRefBatch<int>(std::size_t, StridedDoubles, StridedDoubles, int,
-                                              char*, std::size_t, int*, int);
+extern template std::size_t GridRefBatch<int>(std::size_t, StridedDoubles, StridedDoubles, Grid,
+                                              int, char*, std::size_t, int*, int);
 
 }  // namespace gridmere

@@ -56,24 +56,29 @@ gridmere::AxisOrder OrderOf(int order) {
 // One point through convert (ConvertToGrid or ConvertToLatLong), which writes the
 // outputs only on success.
 template <typename Convert>
-int ConvertPoint(double first, double second, int transform, double* out1, double* out2,
+int ConvertPoint(double first, double second, int grid, int transform, double* out1, double* out2,
                  Convert convert) {
   if (out1 == nullptr || out2 == nullptr) {
     return Code(Status::InvalidArgument);
   }
   return Guarded([&] {
+    const auto on = static_cast<gridmere::Grid>(grid);
     const auto chosen = static_cast<gridmere::Transform>(transform);
-    const gridmere::Ostn15Grid* grid = nullptr;
-    const Status status = gridmere::GridFor(chosen, grid);
-    return status != Status::Ok ? status : convert(first, second, chosen, grid, *out1, *out2);
+    const gridmere::Ostn15Grid* shifts = nullptr;
+    const Status status = gridmere::GridFor(on, chosen, shifts);
+    return status != Status::Ok ? status : convert(first, second, on, chosen, shifts, *out1, *out2);
   });
 }
 
+// The C interface's grid number: GRIDMERE_GB, _IRISH, _ITM (and _AUTO where a text is
+// read); anything else is passed on as a value that is no Grid and refused.
+gridmere::Grid GridOf(int grid) { return static_cast<gridmere::Grid>(grid); }
+
 // The conversion of a batch; a null pointer fails every point.
 size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double* first,
-                     size_t firstStride, const double* second, size_t secondStride, int transform,
-                     int threads, double* out1, size_t out1Stride, double* out2, size_t out2Stride,
-                     int* status) {
+                     size_t firstStride, const double* second, size_t secondStride, int grid,
+                     int transform, int threads, double* out1, size_t out1Stride, double* out2,
+                     size_t out2Stride, int* status) {
   if (n == 0) {
     return 0;
   }
@@ -86,7 +91,7 @@ size_t ConvertPoints(gridmere::BatchDirection direction, size_t n, const double*
   }
   try {
     return gridmere::ConvertBatch<int>(direction, n, {first, firstStride}, {second, secondStride},
-                                       static_cast<gridmere::Transform>(transform),
+                                       GridOf(grid), static_cast<gridmere::Transform>(transform),
                                        {out1, out1Stride}, {out2, out2Stride}, status, threads);
   } catch (const std::bad_alloc&) {
     std::fill(status, status + n, Code(Status::OutOfMemory));
@@ -125,25 +130,32 @@ size_t ReadTexts(size_t n, const char* const* texts, bool known, int* status, Re
 
 extern "C" {
 
-int gridmere_to_grid(double latitude, double longitude, int transform, double* easting,
-                     double* northing) {
-  return ConvertPoint(
-      latitude, longitude, transform, easting, northing,
-      [](double lat, double lon, gridmere::Transform chosen, const gridmere::Ostn15Grid* grid,
-         double& e, double& n) { return gridmere::ConvertToGrid(lat, lon, chosen, grid, e, n); });
+int gridmere_to_grid_in(int grid, double latitude, double longitude, int transform, double* easting,
+                        double* northing) {
+  return ConvertPoint(latitude, longitude, grid, transform, easting, northing,
+                      [](double lat, double lon, gridmere::Grid on, gridmere::Transform chosen,
+                         const gridmere::Ostn15Grid* shifts, double& e, double& n) {
+                        return gridmere::ConvertToGrid(lat, lon, on, chosen, shifts, e, n);
+                      });
 }
 
-int gridmere_to_grid_factors(double latitude, double longitude, int transform, double* easting,
-                             double* northing, double* convergence, double* scale) {
+int gridmere_to_grid(double latitude, double longitude, int transform, double* easting,
+                     double* northing) {
+  return gridmere_to_grid_in(GRIDMERE_GB, latitude, longitude, transform, easting, northing);
+}
+
+int gridmere_to_grid_factors_in(int grid, double latitude, double longitude, int transform,
+                                double* easting, double* northing, double* convergence,
+                                double* scale) {
   if (convergence == nullptr || scale == nullptr) {
     return Code(Status::InvalidArgument);
   }
-  return ConvertPoint(latitude, longitude, transform, easting, northing,
-                      [&](double lat, double lon, gridmere::Transform chosen,
-                          const gridmere::Ostn15Grid* grid, double& e, double& n) {
+  return ConvertPoint(latitude, longitude, grid, transform, easting, northing,
+                      [&](double lat, double lon, gridmere::Grid on, gridmere::Transform chosen,
+                          const gridmere::Ostn15Grid* shifts, double& e, double& n) {
                         gridmere::GridFactors factors;
                         const Status status =
-                            gridmere::ConvertToGrid(lat, lon, chosen, grid, e, n, &factors);
+                            gridmere::ConvertToGrid(lat, lon, on, chosen, shifts, e, n, &factors);
                         if (status == Status::Ok) {
                           *convergence = factors.convergence;
                           *scale = factors.scale;
@@ -152,27 +164,54 @@ int gridmere_to_grid_factors(double latitude, double longitude, int transform, d
                       });
 }
 
+int gridmere_to_grid_factors(double latitude, double longitude, int transform, double* easting,
+                             double* northing, double* convergence, double* scale) {
+  return gridmere_to_grid_factors_in(GRIDMERE_GB, latitude, longitude, transform, easting, northing,
+                                     convergence, scale);
+}
+
+int gridmere_to_latlong_in(int grid, double easting, double northing, int transform,
+                           double* latitude, double* longitude) {
+  return ConvertPoint(easting, northing, grid, transform, latitude, longitude,
+                      [](double e, double n, gridmere::Grid on, gridmere::Transform chosen,
+                         const gridmere::Ostn15Grid* shifts, double& lat, double& lon) {
+                        return gridmere::ConvertToLatLong(e, n, on, chosen, shifts, lat, lon);
+                      });
+}
+
 int gridmere_to_latlong(double easting, double northing, int transform, double* latitude,
                         double* longitude) {
-  return ConvertPoint(easting, northing, transform, latitude, longitude,
-                      [](double e, double n, gridmere::Transform chosen,
-                         const gridmere::Ostn15Grid* grid, double& lat, double& lon) {
-                        return gridmere::ConvertToLatLong(e, n, chosen, grid, lat, lon);
-                      });
+  return gridmere_to_latlong_in(GRIDMERE_GB, easting, northing, transform, latitude, longitude);
+}
+
+size_t gridmere_to_grid_in_n(int grid, size_t n, const double* latitude, const double* longitude,
+                             int transform, int threads, double* easting, double* northing,
+                             int* status) {
+  return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, sizeof(double), longitude,
+                       sizeof(double), grid, transform, threads, easting, sizeof(double), northing,
+                       sizeof(double), status);
+}
+
+size_t gridmere_to_latlong_in_n(int grid, size_t n, const double* easting, const double* northing,
+                                int transform, int threads, double* latitude, double* longitude,
+                                int* status) {
+  return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, sizeof(double), northing,
+                       sizeof(double), grid, transform, threads, latitude, sizeof(double),
+                       longitude, sizeof(double), status);
 }
 
 size_t gridmere_to_grid_n(size_t n, const double* latitude, const double* longitude, int transform,
                           int threads, double* easting, double* northing, int* status) {
   return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, sizeof(double), longitude,
-                       sizeof(double), transform, threads, easting, sizeof(double), northing,
-                       sizeof(double), status);
+                       sizeof(double), GRIDMERE_GB, transform, threads, easting, sizeof(double),
+                       northing, sizeof(double), status);
 }
 
 size_t gridmere_to_latlong_n(size_t n, const double* easting, const double* northing, int transform,
                              int threads, double* latitude, double* longitude, int* status) {
   return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, sizeof(double), northing,
-                       sizeof(double), transform, threads, latitude, sizeof(double), longitude,
-                       sizeof(double), status);
+                       sizeof(double), GRIDMERE_GB, transform, threads, latitude, sizeof(double),
+                       longitude, sizeof(double), status);
 }
 
 size_t gridmere_to_grid_strided(size_t n, const double* latitude, size_t latitude_stride,
@@ -180,8 +219,8 @@ size_t gridmere_to_grid_strided(size_t n, const double* latitude, size_t latitud
                                 int threads, double* easting, size_t easting_stride,
                                 double* northing, size_t northing_stride, int* status) {
   return ConvertPoints(gridmere::BatchDirection::ToGrid, n, latitude, latitude_stride, longitude,
-                       longitude_stride, transform, threads, easting, easting_stride, northing,
-                       northing_stride, status);
+                       longitude_stride, GRIDMERE_GB, transform, threads, easting, easting_stride,
+                       northing, northing_stride, status);
 }
 
 size_t gridmere_to_latlong_strided(size_t n, const double* easting, size_t easting_stride,
@@ -189,43 +228,57 @@ size_t gridmere_to_latlong_strided(size_t n, const double* easting, size_t easti
                                    int threads, double* latitude, size_t latitude_stride,
                                    double* longitude, size_t longitude_stride, int* status) {
   return ConvertPoints(gridmere::BatchDirection::ToLatLong, n, easting, easting_stride, northing,
-                       northing_stride, transform, threads, latitude, latitude_stride, longitude,
-                       longitude_stride, status);
+                       northing_stride, GRIDMERE_GB, transform, threads, latitude, latitude_stride,
+                       longitude, longitude_stride, status);
 }
 
-int gridmere_grid_ref(double easting, double northing, int digits, char* out, size_t size) {
+int gridmere_grid_ref_in(int grid, double easting, double northing, int digits, char* out,
+                         size_t size) {
   if (out == nullptr) {
     return Code(Status::InvalidArgument);
   }
   return Guarded([&] {
     std::string text;
-    const gridmere::Error error = gridmere::AppendGridRef({easting, northing}, digits, text);
+    const gridmere::Error error =
+        gridmere::AppendGridRef({easting, northing}, GridOf(grid), digits, text);
     return error.ok() ? CopyOut(text, out, size) : error.status;
   });
+}
+
+int gridmere_grid_ref(double easting, double northing, int digits, char* out, size_t size) {
+  return gridmere_grid_ref_in(GRIDMERE_GB, easting, northing, digits, out, size);
 }
 
 int gridmere_grid_ref_rounded(double easting, double northing, char* out, size_t size) {
   return gridmere_grid_ref(easting, northing, GRIDMERE_ROUNDED, out, size);
 }
 
-int gridmere_parse_grid_ref_point(const char* text, int point, double* easting, double* northing,
-                                  int* digits) {
+int gridmere_parse_grid_ref_in(int grid, const char* text, int point, double* easting,
+                               double* northing, int* digits, int* grid_read) {
   if (text == nullptr || easting == nullptr || northing == nullptr || digits == nullptr ||
       !KnownPoint(point)) {
     return Code(Status::InvalidArgument);
   }
   return Guarded([&] {
     gridmere::GridSquare square;
-    const gridmere::Error error = gridmere::ParseGridRef(text, square);
+    const gridmere::Error error = gridmere::ParseGridRef(text, GridOf(grid), square);
     if (error.ok()) {
       const gridmere::EastNorth named =
           gridmere::PointOf(square, static_cast<gridmere::SquarePoint>(point));
       *easting = named.easting;
       *northing = named.northing;
       *digits = square.Digits();
+      if (grid_read != nullptr) {
+        *grid_read = static_cast<int>(square.grid);
+      }
     }
     return error.status;
   });
+}
+
+int gridmere_parse_grid_ref_point(const char* text, int point, double* easting, double* northing,
+                                  int* digits) {
+  return gridmere_parse_grid_ref_in(GRIDMERE_GB, text, point, easting, northing, digits, nullptr);
 }
 
 int gridmere_parse_grid_ref(const char* text, double* easting, double* northing, int* digits) {
@@ -307,8 +360,9 @@ size_t gridmere_parse_grid_ref_n(size_t n, const char* const* texts, int point, 
   const bool known =
       KnownPoint(point) && easting != nullptr && northing != nullptr && digits != nullptr;
   return ReadTexts(n, texts, known, status, [&](std::span<const std::string_view> views) {
-    return gridmere::ParseGridRefBatch<int>(views, static_cast<gridmere::SquarePoint>(point),
-                                            easting, northing, digits, status, threads);
+    return gridmere::ParseGridRefBatch<int>(views, gridmere::Grid::National,
+                                            static_cast<gridmere::SquarePoint>(point), easting,
+                                            northing, digits, status, threads);
   });
 }
 
@@ -342,8 +396,8 @@ size_t gridmere_grid_ref_n(size_t n, const double* easting, const double* northi
     return n;
   }
   try {
-    return gridmere::GridRefBatch<int>(n, {easting}, {northing}, digits, out, width, status,
-                                       threads);
+    return gridmere::GridRefBatch<int>(n, {easting}, {northing}, gridmere::Grid::National, digits,
+                                       out, width, status, threads);
   } catch (const std::bad_alloc&) {
     std::fill(status, status + n, Code(Status::OutOfMemory));
     return n;

@@ -30,6 +30,11 @@ constexpr std::array<std::string_view, kStatusCount> kMessages{
     "Text is not valid UTF-8",
     "Out of memory",
     "Grid reference missing",
+    "Position outside the Irish Grid's range",
+    "Position outside ITM's range",
+    "Invalid Irish Grid letter",
+    "Bad Irish Grid reference",
+    "Bad ITM coordinates",
 };
 
 // The statuses' names in the order of Status, as gridmere.h spells them after GRIDMERE_.
@@ -53,6 +58,11 @@ constexpr std::array<std::string_view, kStatusCount> kNames{
     "INVALID_TEXT",
     "OUT_OF_MEMORY",
     "GRID_REFERENCE_MISSING",
+    "OUTSIDE_IRISH_GRID",
+    "OUTSIDE_ITM",
+    "INVALID_IRISH_GRID_LETTER",
+    "BAD_IRISH_GRID_REFERENCE",
+    "BAD_ITM_COORDINATES",
 };
 
 }  // namespace
@@ -109,6 +119,44 @@ std::string_view TransformName(Transform transform) {
       return "ostn15";
     case Transform::None:
       return "none";
+  }
+  return {};
+}
+
+std::string_view GridName(Grid grid) {
+  switch (grid) {
+    case Grid::National:
+      return "gb";
+    case Grid::Irish:
+      return "irish";
+    case Grid::Itm:
+      return "itm";
+    case Grid::Auto:
+      return "auto";
+  }
+  return {};
+}
+
+bool GridNamed(std::string_view name, Grid& grid) {
+  for (const Grid each : {Grid::National, Grid::Irish, Grid::Itm, Grid::Auto}) {
+    if (name == GridName(each)) {
+      grid = each;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view GridTitle(Grid grid) {
+  switch (grid) {
+    case Grid::National:
+      return "National Grid";
+    case Grid::Irish:
+      return "Irish Grid (TM75, EPSG:1953 Helmert, about 1 m)";
+    case Grid::Itm:
+      return "ITM (Irish Transverse Mercator, ETRS89)";
+    case Grid::Auto:
+      break;
   }
   return {};
 }

@@ -22,24 +22,27 @@ std::string ValueText(double value) {
   return text;
 }
 
-// The error of a conversion to the grid that failed with status.
+// The error of a conversion to grid that failed with status.
 Error ToGridError(Status status, LatLong position) {
   switch (status) {
     case Status::InvalidLatitude:
       return Error{status, ValueText(position.latitude)};
     case Status::InvalidLongitude:
       return Error{status, ValueText(position.longitude)};
+    case Status::OutsideGrid:
+      return Error{status, ForeignLandDetail(position.latitude, position.longitude)};
     default:
       return Error{status, {}};
   }
 }
 
-Error ToGridWith(LatLong position, Transform transform, EastNorth& grid, GridFactors* factors) {
+Error ToGridWith(LatLong position, Grid grid, Transform transform, EastNorth& out,
+                 GridFactors* factors) {
   const Ostn15Grid* shifts = nullptr;
-  Status status = GridFor(transform, shifts);
+  Status status = GridFor(grid, transform, shifts);
   if (status == Status::Ok) {
-    status = ConvertToGrid(position.latitude, position.longitude, transform, shifts, grid.easting,
-                           grid.northing, factors);
+    status = ConvertToGrid(position.latitude, position.longitude, grid, transform, shifts,
+                           out.easting, out.northing, factors);
   }
   return ToGridError(status, position);
 }
@@ -47,21 +50,37 @@ Error ToGridWith(LatLong position, Transform transform, EastNorth& grid, GridFac
 }  // namespace
 
 Error ToGrid(LatLong position, Transform transform, EastNorth& grid) {
-  return ToGridWith(position, transform, grid, nullptr);
+  return ToGridWith(position, Grid::National, transform, grid, nullptr);
 }
 
 Error ToGrid(LatLong position, Transform transform, EastNorth& grid, GridFactors& factors) {
-  return ToGridWith(position, transform, grid, &factors);
+  return ToGridWith(position, Grid::National, transform, grid, &factors);
+}
+
+Error ToGrid(LatLong position, Grid grid, Transform transform, EastNorth& out) {
+  return ToGridWith(position, grid, transform, out, nullptr);
+}
+
+Error ToGrid(LatLong position, Grid grid, Transform transform, EastNorth& out,
+             GridFactors& factors) {
+  return ToGridWith(position, grid, transform, out, &factors);
+}
+
+Error ToLatLong(EastNorth point, Grid grid, Transform transform, LatLong& position) {
+  const Ostn15Grid* shifts = nullptr;
+  Status status = GridFor(grid, transform, shifts);
+  if (status == Status::Ok) {
+    status = ConvertToLatLong(point.easting, point.northing, grid, transform, shifts,
+                              position.latitude, position.longitude);
+  }
+  if (status == Status::OutsideGrid) {
+    return Error{status, ForeignLandDetailAt(point.easting, point.northing)};
+  }
+  return Error{status, {}};
 }
 
 Error ToLatLong(EastNorth grid, Transform transform, LatLong& position) {
-  const Ostn15Grid* shifts = nullptr;
-  Status status = GridFor(transform, shifts);
-  if (status == Status::Ok) {
-    status = ConvertToLatLong(grid.easting, grid.northing, transform, shifts, position.latitude,
-                              position.longitude);
-  }
-  return Error{status, {}};
+  return ToLatLong(grid, Grid::National, transform, position);
 }
 
 EastNorth PointOf(const GridSquare& square, SquarePoint point) {
@@ -83,9 +102,15 @@ EastNorth PointOf(const GridSquare& square, SquarePoint point) {
 
 Error ConvertPosition(LatLong position, const Request& request, GridResult& result) {
   GridResult converted;
-  Error error = ToGrid(position, request.transform, converted.grid, converted.factors);
+  converted.on = request.grid;
+  if (converted.on == Grid::Auto && position.latitude >= -90.0 && position.latitude <= 90.0 &&
+      position.longitude >= -180.0 && position.longitude <= 180.0) {
+    converted.on = GridAt(position.latitude, position.longitude);
+  }
+  Error error =
+      ToGrid(position, converted.on, request.transform, converted.grid, converted.factors);
   if (error.ok()) {
-    error = AppendGridRef(converted.grid, request.digits, converted.reference);
+    error = AppendGridRef(converted.grid, converted.on, request.digits, converted.reference);
   }
   if (error.ok()) {
     result = std::move(converted);
@@ -109,10 +134,20 @@ Error ConvertPositionText(std::string_view text, const Request& request, LatLong
 Error ConvertSquare(const GridSquare& square, const Request& request, PositionResult& result) {
   const EastNorth grid = PointOf(square, request.point);
   LatLong position;
-  Error error = ToLatLong(grid, request.transform, position);
-  if (error.status == Status::OutsideGrid && !square.point) {
+  Error error = ToLatLong(grid, square.grid, request.transform, position);
+  if (!square.point) {
     // A reference was given: it is the reference that is bad.
-    return Error{Status::BadGridReference, std::string(kPointOffGrid)};
+    switch (error.status) {
+      case Status::OutsideGrid:
+        return Error{Status::BadGridReference,
+                     error.detail.empty() ? std::string(kPointOffGrid) : error.detail};
+      case Status::OutsideIrishGrid:
+        return Error{Status::BadIrishGridReference, std::string(kIrishPointOffRange)};
+      default:
+        break;
+    }
+  } else if (square.grid == Grid::Itm && error.status == Status::OutsideItm) {
+    return Error{Status::BadItmCoordinates, std::string(kItmPointOff)};
   }
   if (error.ok()) {
     result = PositionResult{square, grid, position};
@@ -122,7 +157,7 @@ Error ConvertSquare(const GridSquare& square, const Request& request, PositionRe
 
 Error ConvertReference(std::string_view text, const Request& request, PositionResult& result) {
   GridSquare square;
-  Error error = ParseGridRef(text, square);
+  Error error = ParseGridRef(text, request.grid, square);
   return error.ok() ? ConvertSquare(square, request, result) : error;
 }
 
@@ -147,14 +182,14 @@ bool SameLength(std::size_t n, std::span<Status> status, std::initializer_list<s
 }
 
 std::size_t ConvertSpans(BatchDirection direction, std::span<const double> first,
-                         std::span<const double> second, Transform transform,
+                         std::span<const double> second, Grid grid, Transform transform,
                          std::span<double> out1, std::span<double> out2, std::span<Status> status,
                          int threads) {
   const std::size_t n = first.size();
   if (!SameLength(n, status, {second.size(), out1.size(), out2.size()}, out1, out2)) {
     return std::max(n, status.size());
   }
-  return ConvertBatch(direction, n, {first.data()}, {second.data()}, transform, {out1.data()},
+  return ConvertBatch(direction, n, {first.data()}, {second.data()}, grid, transform, {out1.data()},
                       {out2.data()}, status.data(), threads);
 }
 
@@ -163,25 +198,45 @@ std::size_t ConvertSpans(BatchDirection direction, std::span<const double> first
 std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude,
                    Transform transform, std::span<double> easting, std::span<double> northing,
                    std::span<Status> status, int threads) {
-  return ConvertSpans(BatchDirection::ToGrid, latitude, longitude, transform, easting, northing,
-                      status, threads);
+  return ConvertSpans(BatchDirection::ToGrid, latitude, longitude, Grid::National, transform,
+                      easting, northing, status, threads);
+}
+
+std::size_t ToGrid(std::span<const double> latitude, std::span<const double> longitude, Grid grid,
+                   Transform transform, std::span<double> easting, std::span<double> northing,
+                   std::span<Status> status, int threads) {
+  return ConvertSpans(BatchDirection::ToGrid, latitude, longitude, grid, transform, easting,
+                      northing, status, threads);
 }
 
 std::size_t ToLatLong(std::span<const double> easting, std::span<const double> northing,
                       Transform transform, std::span<double> latitude, std::span<double> longitude,
                       std::span<Status> status, int threads) {
-  return ConvertSpans(BatchDirection::ToLatLong, easting, northing, transform, latitude, longitude,
-                      status, threads);
+  return ConvertSpans(BatchDirection::ToLatLong, easting, northing, Grid::National, transform,
+                      latitude, longitude, status, threads);
+}
+
+std::size_t ToLatLong(std::span<const double> easting, std::span<const double> northing, Grid grid,
+                      Transform transform, std::span<double> latitude, std::span<double> longitude,
+                      std::span<Status> status, int threads) {
+  return ConvertSpans(BatchDirection::ToLatLong, easting, northing, grid, transform, latitude,
+                      longitude, status, threads);
 }
 
 std::size_t ParseGridRefs(std::span<const std::string_view> texts, SquarePoint point,
+                          std::span<double> easting, std::span<double> northing,
+                          std::span<int> digits, std::span<Status> status, int threads) {
+  return ParseGridRefs(texts, Grid::National, point, easting, northing, digits, status, threads);
+}
+
+std::size_t ParseGridRefs(std::span<const std::string_view> texts, Grid grid, SquarePoint point,
                           std::span<double> easting, std::span<double> northing,
                           std::span<int> digits, std::span<Status> status, int threads) {
   const std::size_t n = texts.size();
   if (!SameLength(n, status, {easting.size(), northing.size(), digits.size()}, easting, northing)) {
     return std::max(n, status.size());
   }
-  return ParseGridRefBatch(texts, point, easting.data(), northing.data(), digits.data(),
+  return ParseGridRefBatch(texts, grid, point, easting.data(), northing.data(), digits.data(),
                            status.data(), threads);
 }
 
@@ -199,13 +254,19 @@ std::size_t ParsePositions(std::span<const std::string_view> texts, AxisOrder or
 std::size_t WriteGridRefs(std::span<const double> easting, std::span<const double> northing,
                           int digits, std::span<char> out, std::size_t width,
                           std::span<Status> status, int threads) {
+  return WriteGridRefs(easting, northing, Grid::National, digits, out, width, status, threads);
+}
+
+std::size_t WriteGridRefs(std::span<const double> easting, std::span<const double> northing,
+                          Grid grid, int digits, std::span<char> out, std::size_t width,
+                          std::span<Status> status, int threads) {
   const std::size_t n = easting.size();
   if (!SameLength(n, status, {northing.size(), width == 0 ? 0 : out.size() / width}) ||
       width == 0 || out.size() % width != 0) {
     std::fill(status.begin(), status.end(), Status::InvalidArgument);
     return std::max(n, status.size());
   }
-  return GridRefBatch(n, {easting.data()}, {northing.data()}, digits, out.data(), width,
+  return GridRefBatch(n, {easting.data()}, {northing.data()}, grid, digits, out.data(), width,
                       status.data(), threads);
 }
 

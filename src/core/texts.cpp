@@ -1,4 +1,5 @@
 // The API's texts: UTF-8 at the edge, the codecs' readers and writers inside.
+#include <cmath>
 #include <string>
 
 #include "codec/angle_text.h"
@@ -59,6 +60,41 @@ Error ParseGridRef(std::string_view text, GridSquare& square) {
   });
 }
 
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A reference that starts with one letter alone: the Irish Grid's.
+bool StartsWithOneLetter(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  return first != std::string_view::npos && IsAsciiLetter(text[first]) &&
+         (first + 1 == text.size() || !IsAsciiLetter(text[first + 1]));
+}
+
+}  // namespace
+
+Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square) {
+  if (grid == Grid::Auto) {
+    grid = StartsWithOneLetter(text) ? Grid::Irish : Grid::National;
+  }
+  switch (grid) {
+    case Grid::National:
+      return ParseGridRef(text, square);
+    case Grid::Irish:
+    case Grid::Itm:
+      break;
+    default:
+      return Failure(Status::InvalidArgument);
+  }
+  if (text.find_first_not_of(" \t") == std::string_view::npos) {
+    return Failure(Status::GridReferenceMissing);
+  }
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
+    return grid == Grid::Irish ? ParseIrishReferenceText(wide, square, status, detail)
+                               : ParseItmText(wide, square, status, detail);
+  });
+}
+
 Error ParseEasting(std::string_view text, double& easting) {
   return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
     return ParseMetresText(wide, Status::EastingMissing, easting, status, detail);
@@ -83,6 +119,44 @@ Error AppendGridRef(EastNorth grid, int digits, std::string& out) {
   GridRefDigits reference{};
   if (!TruncatedGridRefDigits(grid.easting, grid.northing, digits / 2, reference)) {
     return Failure(Status::OutsideGrid);
+  }
+  AppendGridRefText(reference, out);
+  return {};
+}
+
+Error AppendGridRef(EastNorth point, Grid grid, int digits, std::string& out) {
+  switch (grid) {
+    case Grid::National:
+      return AppendGridRef(point, digits, out);
+    case Grid::Irish:
+      break;
+    case Grid::Itm: {
+      // Two numbers of whole metres, rounded half up; ITM has no short form.
+      if (digits != kRoundedTenFigure) {
+        return Failure(Status::InvalidArgument);
+      }
+      if (!(point.easting >= 0.0 && point.easting < 1e7 && point.northing >= 0.0 &&
+            point.northing < 1e7)) {
+        return Failure(Status::OutsideItm);
+      }
+      AppendNumber(std::floor(point.easting + 0.5), out);
+      out += ' ';
+      AppendNumber(std::floor(point.northing + 0.5), out);
+      return {};
+    }
+    default:
+      return Failure(Status::InvalidArgument);
+  }
+  if (digits != kRoundedTenFigure && (digits < 0 || digits > 10 || digits % 2 != 0)) {
+    return Failure(Status::InvalidArgument);
+  }
+  GridRefDigits reference{};
+  const bool written =
+      digits == kRoundedTenFigure
+          ? RoundedIrishGridRefDigits(point.easting, point.northing, reference)
+          : TruncatedIrishGridRefDigits(point.easting, point.northing, digits / 2, reference);
+  if (!written) {
+    return Failure(Status::OutsideIrishGrid);
   }
   AppendGridRefText(reference, out);
   return {};

@@ -86,6 +86,11 @@ bool ToLatLong(FormFields& fields, Transform transform, ConversionValues& values
   }
   LatLong position;
   error = ToLatLong(EastNorth{result.easting, result.northing}, transform, position).status;
+  if (error == Status::OutsideGrid) {
+    // The letters hold every square on the grid: a square off it is on another
+    // country's land, and it is the reference that is bad.
+    error = Status::BadGridReference;
+  }
   if (error != Status::Ok) {
     return false;
   }

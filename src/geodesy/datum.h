@@ -1,9 +1,17 @@
-// Datum transformation between WGS84 (GRS80 ellipsoid) and OSGB36 (Airy 1830) by way
-// of earth-centred cartesian coordinates at height zero and the seven-parameter
-// Helmert transformation.
+// Datum transformations by way of earth-centred cartesian coordinates at height zero
+// and a seven-parameter Helmert transformation: between WGS84 (GRS80 ellipsoid) and
+// OSGB36 (Airy 1830), and between ETRS89 (GRS80) and TM75 (Airy Modified).
 #pragma once
 
+#include "geodesy/parameters.h"
+
 namespace gridmere {
+
+struct Cartesian {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
 
 // Upper bound on passes of the geodetic-latitude iteration. Finite inputs in range
 // converge within five passes; only a non-finite input can reach it.
@@ -17,5 +25,20 @@ inline constexpr int kMaxDatumPasses = 64;
 // the number of passes of the latitude iteration.
 void TransformDatum(double& latitudeDegrees, double& longitudeDegrees, bool toOsgb36,
                     int* passes = nullptr);
+
+// Latitude and longitude (radians) at height zero on ellipsoid to earth-centred
+// cartesian coordinates (metres).
+Cartesian GeodeticToCartesian(const Ellipsoid& ellipsoid, double phi, double lambda);
+
+// Earth-centred cartesian coordinates (metres) to latitude and longitude (degrees) on
+// ellipsoid, the height dropped; passes as TransformDatum's.
+void CartesianToGeodetic(const Ellipsoid& ellipsoid, Cartesian point, double& latitudeDegrees,
+                         double& longitudeDegrees, int* passes = nullptr);
+
+// ETRS89 latitude/longitude (signed degrees) to TM75 when toTm75 is true, else back,
+// writing over both values: kHelmertTm75ToEtrs89 as a position vector transformation,
+// inverted exactly (the translation removed, divided by the scale, the rotation matrix
+// transposed) towards TM75. Good to about a metre, as the parameters are.
+void TransformIrishDatum(double& latitudeDegrees, double& longitudeDegrees, bool toTm75);
 
 }  // namespace gridmere

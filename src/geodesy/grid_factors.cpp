@@ -42,16 +42,17 @@ KruegerSeries SeriesOf(double n) {
 // Karney (2011), section 4: the conformal latitude tau' (eqs. 7-9), the Gauss-Schreiber
 // coordinates xi', eta' (eq. 10); the convergence and scale of the sphere (eqs. 11-12)
 // corrected by the series' derivative p + i q (eqs. 13 and 15-16).
-void GridFactorsAt(double latitudeDegrees, double longitudeDegrees, double& convergence,
+template <const GridProjection& kGrid>
+void GridFactorsOn(double latitudeDegrees, double longitudeDegrees, double& convergence,
                    double& scale) {
-  const double a = kAiry1830.semiMajorAxis;
-  const double b = kAiry1830.semiMinorAxis;
+  const double a = kGrid.ellipsoid.semiMajorAxis;
+  const double b = kGrid.ellipsoid.semiMinorAxis;
   static const KruegerSeries kSeries = SeriesOf((a - b) / (a + b));
-  const double e2 = EccentricitySquared(kAiry1830);
+  const double e2 = EccentricitySquared(kGrid.ellipsoid);
   const double e = std::sqrt(e2);
 
   const double phi = DegreesToRadians(latitudeDegrees);
-  const double lambda = DegreesToRadians(longitudeDegrees) - kTrueOriginLongitude;
+  const double lambda = DegreesToRadians(longitudeDegrees) - kGrid.originLongitude;
   const double tau = std::tan(phi);
   const double sinPhi = std::sin(phi);
   const double sigma = std::sinh(e * std::atanh(e * sinPhi));
@@ -75,7 +76,15 @@ void GridFactorsAt(double latitudeDegrees, double longitudeDegrees, double& conv
   convergence = RadiansToDegrees(sphereConvergence + std::atan2(q, p));
   const double sphereScale = std::sqrt(1.0 - e2 * std::pow(sinPhi, 2.0)) * std::hypot(1.0, tau) /
                              std::hypot(tauPrime, cosLambda);
-  scale = kCentralScaleFactor * kSeries.rectifyingRadiusRatio * std::hypot(p, q) * sphereScale;
+  scale = kGrid.scaleFactor * kSeries.rectifyingRadiusRatio * std::hypot(p, q) * sphereScale;
+}
+
+template void GridFactorsOn<kIrishGrid>(double, double, double&, double&);
+template void GridFactorsOn<kIrishTransverseMercator>(double, double, double&, double&);
+
+void GridFactorsAt(double latitudeDegrees, double longitudeDegrees, double& convergence,
+                   double& scale) {
+  GridFactorsOn<kNationalGrid>(latitudeDegrees, longitudeDegrees, convergence, scale);
 }
 
 }  // namespace gridmere

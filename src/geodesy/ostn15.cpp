@@ -107,7 +107,8 @@ bool Etrs89ToOsgb36(const Ostn15Grid& grid, double latitudeDegrees, double longi
                     double& easting, double& northing) {
   double x = 0.0;
   double y = 0.0;
-  TransverseMercator<kGrs80>::LatLongToEastNorth(latitudeDegrees, longitudeDegrees, x, y);
+  TransverseMercator<kNationalGridOnGrs80>::LatLongToEastNorth(latitudeDegrees, longitudeDegrees, x,
+                                                               y);
   double eastShift = 0.0;
   double northShift = 0.0;
   if (!grid.Shifts(x, y, eastShift, northShift)) {
@@ -150,7 +151,8 @@ bool Osgb36ToEtrs89(const Ostn15Grid& grid, double easting, double northing,
   if (!settled || !grid.Shifts(x, y, eastShift, northShift)) {
     return false;
   }
-  TransverseMercator<kGrs80>::EastNorthToLatLong(x, y, latitudeDegrees, longitudeDegrees);
+  TransverseMercator<kNationalGridOnGrs80>::EastNorthToLatLong(x, y, latitudeDegrees,
+                                                               longitudeDegrees);
   return true;
 }
 

@@ -46,6 +46,26 @@ inline constexpr double kTrueOriginLatitude = kPi * 0.27222222222222225;
 // lambda0 = 2 deg W; the factor is -2/180 as a double.
 inline constexpr double kTrueOriginLongitude = kPi * -0.011111111111111112;
 
+// A Transverse Mercator grid: its ellipsoid, central scale factor, true origin and the
+// grid coordinates of the true origin.
+struct GridProjection {
+  Ellipsoid ellipsoid;
+  double scaleFactor;      // F0
+  double originLatitude;   // phi0 (radians)
+  double originLongitude;  // lambda0 (radians)
+  double falseEasting;     // E0 (metres)
+  double falseNorthing;    // N0 (metres)
+};
+
+// The National Grid on Airy 1830, and the same constants on GRS80: the ETRS89 grid
+// coordinates that OSTN15's shifts are given at.
+inline constexpr GridProjection kNationalGrid{kAiry1830,           kCentralScaleFactor,
+                                              kTrueOriginLatitude, kTrueOriginLongitude,
+                                              kFalseEasting,       kFalseNorthing};
+inline constexpr GridProjection kNationalGridOnGrs80{
+    kGrs80,        kCentralScaleFactor, kTrueOriginLatitude, kTrueOriginLongitude,
+    kFalseEasting, kFalseNorthing};
+
 // WGS84 -> OSGB36. Each rotation is kPi times (arc-seconds / 3600 / 180) evaluated
 // in doubles: -0.1502", -0.2470" and -0.8421".
 inline constexpr HelmertParameters kHelmertWgs84ToOsgb36{
@@ -76,5 +96,32 @@ constexpr double EccentricitySquared(const Ellipsoid& ellipsoid) {
   const double b = ellipsoid.semiMinorAxis;
   return (a * a - b * b) / (a * a);
 }
+
+// Airy Modified 1849: TM75 and the Irish Grid. a = 6377340.189 m with 1/f = 299.3249646;
+// b is a - a/f as a double.
+inline constexpr Ellipsoid kAiryModified{6377340.189, 6356034.447938534};
+
+// The Irish Grid (EPSG:29903): true origin 53.5 deg N 8 deg W, F0 1.000035, the true
+// origin at 200 km east and 250 km north.
+inline constexpr GridProjection kIrishGrid{kAiryModified,          1.000035, DegreesToRadians(53.5),
+                                           DegreesToRadians(-8.0), 200000.0, 250000.0};
+
+// Irish Transverse Mercator (EPSG:2157) on GRS80: the same true origin, F0 0.99982, the
+// true origin at 600 km east and 750 km north.
+inline constexpr GridProjection kIrishTransverseMercator{
+    kGrs80, 0.99982, DegreesToRadians(53.5), DegreesToRadians(-8.0), 600000.0, 750000.0};
+
+// ETRS89 -> TM75 (EPSG:1953, about 1 m): the seven parameters published for TM75 ->
+// ETRS89, position vector rotations of -1.042", -0.214" and -0.631" and 8.15 ppm, applied
+// inverted. Rotations are arc-seconds / 3600 as kPi times (that / 180), in doubles.
+inline constexpr HelmertParameters kHelmertTm75ToEtrs89{
+    482.5,                              // tx
+    -130.6,                             // ty
+    564.6,                              // tz
+    8.15e-06,                           // scale
+    DegreesToRadians(-1.042 / 3600.0),  // rx
+    DegreesToRadians(-0.214 / 3600.0),  // ry
+    DegreesToRadians(-0.631 / 3600.0),  // rz
+};
 
 }  // namespace gridmere

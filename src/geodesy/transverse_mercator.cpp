@@ -18,17 +18,17 @@ namespace gridmere {
 
 // OS guide, Annex C.1: the meridional arc M, the developed series in n with the
 // four bracketed terms multiplied by b F0.
-template <const Ellipsoid& kEllipsoid>
-double TransverseMercator<kEllipsoid>::MeridionalArc(double phi) {
-  const double a = kEllipsoid.semiMajorAxis;
-  const double b = kEllipsoid.semiMinorAxis;
+template <const GridProjection& kGrid>
+double TransverseMercator<kGrid>::MeridionalArc(double phi) {
+  const double a = kGrid.ellipsoid.semiMajorAxis;
+  const double b = kGrid.ellipsoid.semiMinorAxis;
   const double n = (a - b) / (a + b);
   // The powers of n belong to the ellipsoid alone: raised on the first call, as
   // std::pow gives the same double for the same argument every time, and kept.
   static const double n2 = std::pow(n, 2.0);
   static const double n3 = std::pow(n, 3.0);
-  const double delta = phi - kTrueOriginLatitude;
-  const double sigma = kTrueOriginLatitude + phi;
+  const double delta = phi - kGrid.originLatitude;
+  const double sigma = kGrid.originLatitude + phi;
 
   // 1 + n + 5/4 n^2 + 5/4 n^3
   const double ma = ((((1.25 * n3) + (1.25 * n2)) + n) + 1.0) * delta;
@@ -39,27 +39,26 @@ double TransverseMercator<kEllipsoid>::MeridionalArc(double phi) {
   // 35/24 n^3, 35/24 as the nearest double
   const double md = ((1.4583333333333333 * n3) * std::cos(sigma * 3.0)) * std::sin(delta * 3.0);
 
-  return ((((ma - mb) + mc) - md) * kCentralScaleFactor) * b;
+  return ((((ma - mb) + mc) - md) * kGrid.scaleFactor) * b;
 }
 
 // OS guide, Annex C.1: nu = a F0 (1 - e^2 sin^2 phi)^-0.5 and
 // rho = a F0 (1 - e^2) (1 - e^2 sin^2 phi)^-1.5.
-template <const Ellipsoid& kEllipsoid>
-Radii TransverseMercator<kEllipsoid>::RadiiOfCurvature(double phi) {
-  const double a = kEllipsoid.semiMajorAxis;
-  const double e2 = EccentricitySquared(kEllipsoid);
+template <const GridProjection& kGrid>
+Radii TransverseMercator<kGrid>::RadiiOfCurvature(double phi) {
+  const double a = kGrid.ellipsoid.semiMajorAxis;
+  const double e2 = EccentricitySquared(kGrid.ellipsoid);
   const double q = 1.0 - (std::pow(std::sin(phi), 2.0) * e2);
-  const double nu = (std::pow(q, -0.5) * kCentralScaleFactor) * a;
-  const double rho = (((1.0 - e2) * std::pow(q, -1.5)) * kCentralScaleFactor) * a;
+  const double nu = (std::pow(q, -0.5) * kGrid.scaleFactor) * a;
+  const double rho = (((1.0 - e2) * std::pow(q, -1.5)) * kGrid.scaleFactor) * a;
   return Radii{nu, rho};
 }
 
 // OS guide, Annex C.1: eta^2 = nu/rho - 1, the terms I, II, III, IIIA, IV, V, VI and
 // N = I + II dl^2 + III dl^4 + IIIA dl^6, E = E0 + IV dl + V dl^3 + VI dl^5.
-template <const Ellipsoid& kEllipsoid>
-void TransverseMercator<kEllipsoid>::LatLongToEastNorth(double latitudeDegrees,
-                                                        double longitudeDegrees, double& easting,
-                                                        double& northing) {
+template <const GridProjection& kGrid>
+void TransverseMercator<kGrid>::LatLongToEastNorth(double latitudeDegrees, double longitudeDegrees,
+                                                   double& easting, double& northing) {
   const double phi = DegreesToRadians(latitudeDegrees);
   const double lambda = DegreesToRadians(longitudeDegrees);
 
@@ -78,7 +77,7 @@ void TransverseMercator<kEllipsoid>::LatLongToEastNorth(double latitudeDegrees,
   const double t4 = std::pow(t, 4.0);
 
   // Odd powers of a negative difference keep their sign (west of 2 deg W).
-  const double dl = lambda - kTrueOriginLongitude;
+  const double dl = lambda - kGrid.originLongitude;
   const double dl2 = std::pow(dl, 2.0);
   const double dl3 = std::pow(dl, 3.0);
   const double dl4 = std::pow(dl, 4.0);
@@ -86,7 +85,7 @@ void TransverseMercator<kEllipsoid>::LatLongToEastNorth(double latitudeDegrees,
   const double dl6 = std::pow(dl, 6.0);
 
   // The series multiplies by the doubles nearest 1/24, 1/720, 1/6 and 1/120.
-  const double termI = m + kFalseNorthing;
+  const double termI = m + kGrid.falseNorthing;
   const double termII = ((c * s) * nu) * 0.5;
   const double termIII = (((((9.0 * eta2) + (5.0 - t2)) * c3) * s) * nu) * 0.041666666666666664;
   const double termIIIA = (((((61.0 - (58.0 * t2)) + t4) * c5) * s) * nu) * 0.001388888888888889;
@@ -98,16 +97,16 @@ void TransverseMercator<kEllipsoid>::LatLongToEastNorth(double latitudeDegrees,
 
   // Highest-order terms first, the origin term last.
   northing = (((termIII * dl4) + (termIIIA * dl6)) + (termII * dl2)) + termI;
-  easting = (((termVI * dl5) + (termV * dl3)) + (termIV * dl)) + kFalseEasting;
+  easting = (((termVI * dl5) + (termV * dl3)) + (termIV * dl)) + kGrid.falseEasting;
 }
 
 // OS guide, Annex C.2: phi' = (N - N0 - M) / (a F0) + phi', repeated until N - N0 - M
 // is small (the guide stops at 0.01 mm; this loop at 1e-8 m).
-template <const Ellipsoid& kEllipsoid>
-double TransverseMercator<kEllipsoid>::FootpointLatitude(double northing, int* passes) {
-  const double r = 1.0 / (kCentralScaleFactor * kEllipsoid.semiMajorAxis);
-  double d = northing - kFalseNorthing;
-  double phi = kTrueOriginLatitude;
+template <const GridProjection& kGrid>
+double TransverseMercator<kGrid>::FootpointLatitude(double northing, int* passes) {
+  const double r = 1.0 / (kGrid.scaleFactor * kGrid.ellipsoid.semiMajorAxis);
+  double d = northing - kGrid.falseNorthing;
+  double phi = kGrid.originLatitude;
   int pass = 0;
   // The first pass applies the whole of N - N0 (the arc at phi0 is zero); each later
   // pass applies the residual of the newest estimate. A residual of exactly 1e-8 m
@@ -116,7 +115,7 @@ double TransverseMercator<kEllipsoid>::FootpointLatitude(double northing, int* p
     ++pass;
     phi = (r * d) + phi;
     const double m = MeridionalArc(phi);
-    d = (northing - kFalseNorthing) - m;
+    d = (northing - kGrid.falseNorthing) - m;
     if (std::fabs(d) <= 1e-8) {
       break;
     }
@@ -130,10 +129,10 @@ double TransverseMercator<kEllipsoid>::FootpointLatitude(double northing, int* p
 // OS guide, Annex C.2: the terms VII, VIII, IX, X, XI, XII, XIIA at phi' and
 // phi = phi' - VII dE^2 + VIII dE^4 - IX dE^6,
 // lambda = lambda0 + X dE - XI dE^3 + XII dE^5 - XIIA dE^7.
-template <const Ellipsoid& kEllipsoid>
-void TransverseMercator<kEllipsoid>::EastNorthToLatLong(double easting, double northing,
-                                                        double& latitudeDegrees,
-                                                        double& longitudeDegrees) {
+template <const GridProjection& kGrid>
+void TransverseMercator<kGrid>::EastNorthToLatLong(double easting, double northing,
+                                                   double& latitudeDegrees,
+                                                   double& longitudeDegrees) {
   const double phi1 = FootpointLatitude(northing);
   const Radii radii = RadiiOfCurvature(phi1);
   const double nu = radii.nu;
@@ -150,7 +149,7 @@ void TransverseMercator<kEllipsoid>::EastNorthToLatLong(double easting, double n
   const double nu7 = std::pow(nu, 7.0);
   const double sec = 1.0 / std::cos(phi1);
 
-  const double de = easting - kFalseEasting;
+  const double de = easting - kGrid.falseEasting;
   const double de2 = std::pow(de, 2.0);
   const double de3 = std::pow(de, 3.0);
   const double de4 = std::pow(de, 4.0);
@@ -172,36 +171,38 @@ void TransverseMercator<kEllipsoid>::EastNorthToLatLong(double easting, double n
   const double phi = ((phi1 - (termVII * de2)) + (termVIII * de4)) - (termIX * de6);
   latitudeDegrees = RadiansToDegrees(phi);
   const double lambda =
-      ((((termX * de) + kTrueOriginLongitude) - (termXI * de3)) + (termXII * de5)) -
+      ((((termX * de) + kGrid.originLongitude) - (termXI * de3)) + (termXII * de5)) -
       (termXIIA * de7);
   longitudeDegrees = RadiansToDegrees(lambda);
 }
 
-template struct TransverseMercator<kAiry1830>;
-template struct TransverseMercator<kGrs80>;
+template struct TransverseMercator<kNationalGrid>;
+template struct TransverseMercator<kNationalGridOnGrs80>;
+template struct TransverseMercator<kIrishGrid>;
+template struct TransverseMercator<kIrishTransverseMercator>;
 
 double MeridionalArc(double latitudeRadians) {
-  return TransverseMercator<kAiry1830>::MeridionalArc(latitudeRadians);
+  return TransverseMercator<kNationalGrid>::MeridionalArc(latitudeRadians);
 }
 
 Radii RadiiOfCurvature(double latitudeRadians) {
-  return TransverseMercator<kAiry1830>::RadiiOfCurvature(latitudeRadians);
+  return TransverseMercator<kNationalGrid>::RadiiOfCurvature(latitudeRadians);
 }
 
 void LatLongToEastNorth(double latitudeDegrees, double longitudeDegrees, double& easting,
                         double& northing) {
-  TransverseMercator<kAiry1830>::LatLongToEastNorth(latitudeDegrees, longitudeDegrees, easting,
-                                                    northing);
+  TransverseMercator<kNationalGrid>::LatLongToEastNorth(latitudeDegrees, longitudeDegrees, easting,
+                                                        northing);
 }
 
 double FootpointLatitude(double northing, int* passes) {
-  return TransverseMercator<kAiry1830>::FootpointLatitude(northing, passes);
+  return TransverseMercator<kNationalGrid>::FootpointLatitude(northing, passes);
 }
 
 void EastNorthToLatLong(double easting, double northing, double& latitudeDegrees,
                         double& longitudeDegrees) {
-  TransverseMercator<kAiry1830>::EastNorthToLatLong(easting, northing, latitudeDegrees,
-                                                    longitudeDegrees);
+  TransverseMercator<kNationalGrid>::EastNorthToLatLong(easting, northing, latitudeDegrees,
+                                                        longitudeDegrees);
 }
 
 }  // namespace gridmere

@@ -1,7 +1,8 @@
-// The National Grid's Transverse Mercator projection in the series form the Ordnance
-// Survey publishes (forward terms I to VI, inverse terms VII to XIIA): on the Airy 1830
-// ellipsoid for the National Grid itself, and on GRS80 for the ETRS89 grid
-// coordinates that OSTN15 shifts. Every double operation is evaluated in the grouping documented in
+// The Transverse Mercator projection in the series form the Ordnance Survey publishes
+// (forward terms I to VI, inverse terms VII to XIIA): the National Grid on Airy 1830,
+// its constants on GRS80 for the ETRS89 grid coordinates that OSTN15 shifts, and the
+// Irish Grid and ITM, whose 2.7 degrees either side of 8 deg W the series holds to well
+// under a millimetre. Every double operation is evaluated in the grouping documented in
 // the .cpp; the results are part of the program's contract bit for bit.
 #pragma once
 
@@ -18,13 +19,13 @@ struct Radii {
   double rho;  // radius of curvature in the meridian, times F0 (metres)
 };
 
-// The projection with the National Grid's constants (F0, true and false origin) on
-// kEllipsoid, which is kAiry1830 or kGrs80 (the two instantiations built). The
-// ellipsoid is a compile-time constant, so each instantiation folds its axes exactly
-// as a hand-written copy would. The free functions below are the Airy 1830 ones.
-template <const Ellipsoid& kEllipsoid>
+// The projection on the grid kGrid: kNationalGrid, kNationalGridOnGrs80, kIrishGrid or
+// kIrishTransverseMercator (the instantiations built). The grid is a compile-time
+// constant, so each instantiation folds its constants exactly as a hand-written copy
+// would. The free functions below are the National Grid's on Airy 1830.
+template <const GridProjection& kGrid>
 struct TransverseMercator {
-  // As MeridionalArc, RadiiOfCurvature, ... below, on kEllipsoid.
+  // As MeridionalArc, RadiiOfCurvature, ... below, on kGrid.
   static double MeridionalArc(double latitudeRadians);
   static Radii RadiiOfCurvature(double latitudeRadians);
   static void LatLongToEastNorth(double latitudeDegrees, double longitudeDegrees, double& easting,
@@ -34,8 +35,10 @@ struct TransverseMercator {
                                  double& longitudeDegrees);
 };
 
-extern template struct TransverseMercator<kAiry1830>;
-extern template struct TransverseMercator<kGrs80>;
+extern template struct TransverseMercator<kNationalGrid>;
+extern template struct TransverseMercator<kNationalGridOnGrs80>;
+extern template struct TransverseMercator<kIrishGrid>;
+extern template struct TransverseMercator<kIrishTransverseMercator>;
 
 // Meridional arc from phi0 to phi (radians), times F0, in metres; negative south of
 // 49 deg N and exactly 0 at phi0.

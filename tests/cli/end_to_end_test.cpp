@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,13 +255,15 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
   const Outcome json = RunCli(
       {"--json", "--transform", "ostn15", "--format", "dec", "to-latlong", "SV 91492 11319"});
   EXPECT_EQ(json.status, kOk);
-  EXPECT_EQ(json.out,
-            "{\"latitude\": 49.92226561987741, \"longitude\": -6.299779704922085, "
-            "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, \"point\": \"corner\", "
-            "\"text\": \"49.9222656199N 6.2997797049W\", \"transform\": \"ostn15\"}\n");
+  EXPECT_EQ(
+      json.out,
+      "{\"latitude\": 49.92226561987741, \"longitude\": -6.299779704922085, "
+      "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, \"point\": \"corner\", "
+      "\"text\": \"49.9222656199N 6.2997797049W\", \"grid\": \"gb\", \"transform\": \"ostn15\"}\n");
   const Outcome none =
       RunCli({"--json", "--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"});
-  EXPECT_NE(none.out.find(", \"transform\": \"none\"}\n"), std::string::npos) << none.out;
+  EXPECT_NE(none.out.find(", \"grid\": \"gb\", \"transform\": \"none\"}\n"), std::string::npos)
+      << none.out;
   const Outcome refused = RunCli({"--json", "--transform", "ostn15", "to-grid", "61.5N", "1W"});
   EXPECT_EQ(refused.out,
             "{\"error\": \"Position outside OSTN15 area\", \"status\": \"OUTSIDE_OSTN15_AREA\"}\n");
@@ -398,6 +401,24 @@ TEST(CliEndToEnd, ShortReferencesAreTruncated) {
       << json.out;
 }
 
+// The lines of input that args answer without an error, and their answers.
+std::pair<std::string, std::string> Answered(const std::vector<std::string>& args,
+                                             const std::string& input) {
+  const Outcome outcome = RunCli(args, input);
+  std::istringstream in(input);
+  std::istringstream out(outcome.out);
+  std::pair<std::string, std::string> kept;
+  std::string question;
+  std::string answer;
+  while (std::getline(in, question) && std::getline(out, answer)) {
+    if (answer.rfind("error: ", 0) != 0) {
+      kept.first += question + "\n";
+      kept.second += answer + "\n";
+    }
+  }
+  return kept;
+}
+
 // A reference of every length through to-latlong and back through to-grid at its own
 // length comes back unchanged, both transformations: a short one names its square's
 // centre, which the millimetres of a round trip cannot move out of the square, and a
@@ -413,22 +434,21 @@ TEST(CliEndToEnd, ReferencesComeBackUnchangedAtEveryLength) {
       for (int i = 0; i < 4000; ++i) {
         points += std::to_string(east(random)) + " " + std::to_string(north(random)) + "\n";
       }
-      const Outcome positions =
-          RunCli({"--datum", "osgb36", "--format", "dec", "to-latlong"}, points);
-      ASSERT_EQ(positions.status, kOk);
-      const Outcome refs = RunCli(
-          {"--datum", "osgb36", "--digits", std::to_string(digits), "to-grid"}, positions.out);
-      ASSERT_EQ(refs.status, kOk);
-      const Outcome there =
-          RunCli({"--transform", transform, "--format", "dec", "to-latlong"}, refs.out);
-      ASSERT_EQ(there.status, kOk) << transform << " " << digits;
+      // Points on other countries' land, and short squares whose centre lies there, are
+      // refused at some step; the rest go round.
+      const auto [grid, positions] =
+          Answered({"--datum", "osgb36", "--format", "dec", "to-latlong"}, points);
+      const auto [read, refs] =
+          Answered({"--datum", "osgb36", "--digits", std::to_string(digits), "to-grid"}, positions);
+      const auto [sent, there] =
+          Answered({"--transform", transform, "--format", "dec", "to-latlong"}, refs);
       std::vector<std::string> back = {"--transform", transform, "to-grid"};
       if (digits != 10) {
         back.insert(back.begin(), {"--digits", std::to_string(digits)});
       }
-      const Outcome again = RunCli(back, there.out);
+      const Outcome again = RunCli(back, there);
       ASSERT_EQ(again.status, kOk) << transform << " " << digits;
-      EXPECT_EQ(again.out, refs.out) << transform << " " << digits;
+      EXPECT_EQ(again.out, sent) << transform << " " << digits;
     }
   }
 }
@@ -477,7 +497,8 @@ TEST(CliEndToEnd, JsonAnswersEveryPositionOnStandardOutput) {
   EXPECT_EQ(outcome.out,
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
             "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
-            "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
+            "\"text\": \"52:39:28.716N 001:42:57.738E\", \"grid\": \"gb\", \"transform\": "
+            "\"helmert\"}\n");
   outcome = RunCli({"to-grid", "--json", "52.5N"});
   EXPECT_EQ(outcome.status, kFailed);
   EXPECT_EQ(outcome.out, "{\"error\": \"Longitude missing\", \"status\": \"LONGITUDE_MISSING\"}\n");
@@ -628,14 +649,15 @@ TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
   const Outcome json =
       RunCli({"to-latlong", "--json", "--format", "dec"}, "TG 51409 13177\nTI 1 1\n\nTG 1 2 3\n");
   EXPECT_EQ(json.status, kFailed);
-  EXPECT_EQ(json.out,
-            "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
-            "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
-            "\"text\": \"52.6579766021N 1.7160384187E\", \"transform\": \"helmert\"}\n"
-            "{\"error\": \"Invalid OS grid letters\", \"status\": \"INVALID_GRID_LETTERS\"}\n"
-            "{}\n"  // a blank line: still one JSON value a line
-            "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\", "
-            "\"status\": \"BAD_GRID_REFERENCE\"}\n");
+  EXPECT_EQ(
+      json.out,
+      "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
+      "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
+      "\"text\": \"52.6579766021N 1.7160384187E\", \"grid\": \"gb\", \"transform\": \"helmert\"}\n"
+      "{\"error\": \"Invalid OS grid letters\", \"status\": \"INVALID_GRID_LETTERS\"}\n"
+      "{}\n"  // a blank line: still one JSON value a line
+      "{\"error\": \"Bad OS grid reference: the easting and northing must be digits\", "
+      "\"status\": \"BAD_GRID_REFERENCE\"}\n");
 
   const Outcome good =
       RunCli({"--jobs", "3", "--corner", "to-latlong"}, "TG 51409 13177\nSV 0 0\n");

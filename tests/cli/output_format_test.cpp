@@ -59,24 +59,25 @@ TEST(OutputFormat, JsonObjectsCarryTheNumbersBehindTheTexts) {
                       "TG 51409 13177"),
             "{\"latitude\": 52.65797660212236, \"longitude\": 1.7160384187053266, "
             "\"easting\": 651409, \"northing\": 313177, \"precision\": 1, \"point\": \"corner\", "
-            "\"text\": \"52:39:28.716N 001:42:57.738E\", \"transform\": \"helmert\"}\n");
+            "\"text\": \"52:39:28.716N 001:42:57.738E\", \"grid\": \"gb\", \"transform\": "
+            "\"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToLatLong, OutputStyle{true, DisplayFormat::FormatDecimal}, "TG"),
             "{\"latitude\": 52.988951285161626, \"longitude\": 1.7234178835807759, "
             "\"easting\": 650000, \"northing\": 350000, \"precision\": 100000, "
             "\"point\": \"centre\", \"text\": \"52.9889512852N 1.7234178836E\", "
-            "\"transform\": \"helmert\"}\n");
+            "\"grid\": \"gb\", \"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal},
                       "51.5007 -0.1246", 6),
             "{\"gridRef\": \"TQ 302 796\", \"digits\": 6, \"easting\": 530269.901555183, "
             "\"northing\": 179640.7174136261, \"latitude\": 51.5007, \"longitude\": -0.1246, "
             "\"convergence\": 1.469169732125545, \"scale\": 0.9998096662234398, "
-            "\"transform\": \"helmert\"}\n");
+            "\"grid\": \"gb\", \"transform\": \"helmert\"}\n");
   EXPECT_EQ(Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal},
                       "52.6579766021N 1.7160384187E"),
             "{\"gridRef\": \"TG 51409 13177\", \"easting\": 651408.9969981416, "
             "\"northing\": 313176.999922614, \"latitude\": 52.6579766021, "
             "\"longitude\": 1.7160384187, \"convergence\": 2.957365800526146, "
-            "\"scale\": 1.0003773098457427, \"transform\": \"helmert\"}\n");
+            "\"scale\": 1.0003773098457427, \"grid\": \"gb\", \"transform\": \"helmert\"}\n");
   EXPECT_EQ(
       Converted(Direction::ToGridRef, OutputStyle{true, DisplayFormat::FormatDecimal}, "1.5W 10S"),
       "{\"error\": \"Position outside OS grid range\", \"status\": \"OUTSIDE_GRID\"}\n");

@@ -54,7 +54,7 @@ TEST(LineMessages, FirstFailingCheckInTheFormsOrder) {
       {kGrid, "10S 1E", "Position outside OS grid range"},
       {kGrid, "90N 180E", "Position outside OS grid range"},
       {kRef, "", "Grid reference missing"},
-      {kRef, "T", "Invalid OS grid letters"},
+      {kRef, "T", "Invalid OS grid letters: an Irish Grid reference? --grid irish"},
       {kRef, "T1 5x", "Invalid OS grid letters"},  // letters before digits
       {kRef, "TI 1 1", "Invalid OS grid letters"},
       {kRef, "IT 1 1", "Invalid OS grid letters"},

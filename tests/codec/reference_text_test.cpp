@@ -64,8 +64,9 @@ TEST(ParseReferenceText, RefusesWithTheFormsMessageAndADetail) {
     const char* message;
   } cases[] = {
       {u"", "Invalid OS grid letters"},
-      {u"T", "Invalid OS grid letters"},
+      {u"T", "Invalid OS grid letters: an Irish Grid reference?"},
       {u"T1 5x", "Invalid OS grid letters"},
+      {u"O 159 346", "Invalid OS grid letters: an Irish Grid reference?"},
       {u"TI 1 1", "Invalid OS grid letters"},
       {u"IT 1 1", "Invalid OS grid letters"},
       {u"TGX 1 1", "Invalid OS grid letters"},

@@ -104,7 +104,8 @@ class CInterface(unittest.TestCase):
             for (lat, lon), answer in zip(self.positions, answers):
                 status, e, n = self.to_grid(lat, lon, transform)
                 if "error" in answer:
-                    self.assertEqual(self.message(status), answer["error"], (lat, lon))
+                    # The command line adds the detail after the message.
+                    self.assertEqual(self.message(status), answer["error"].split(": ")[0], (lat, lon))
                     continue
                 self.assertEqual(status, 0)
                 self.assertEqual((e, n), (answer["easting"], answer["northing"]), (lat, lon))

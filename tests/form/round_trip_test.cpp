@@ -27,7 +27,12 @@ TEST(RoundTrip, TenFigureReferenceSurvivesLatLongInEveryFormat) {
         start.gridNorthing = digits;
         FormFields shown = start;
         Status error{};
-        ASSERT_TRUE(ToLatLong(shown, error));
+        if (!ToLatLong(shown, error)) {
+          // The point is on another country's land, where the National Grid is not used.
+          EXPECT_EQ(error, Status::BadGridReference);
+          ++squares;
+          continue;
+        }
         for (const DisplayFormat format :
              {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,
               DisplayFormat::FormatDecimal}) {

@@ -47,7 +47,8 @@ def test_both_ways_are_the_command_lines_doubles_and_messages(cli, positions, tr
     answers = cli_json(cli, [*TRANSFORMS[transform], "to-grid"], lines[:-1])
     for i, answer in enumerate(answers):
         if "error" in answer:
-            assert gridmere.message(status[i]) == answer["error"], lines[i]
+            # The command line adds the detail after the message.
+            assert gridmere.message(status[i]) == answer["error"].split(": ")[0], lines[i]
             assert np.isnan(easting[i]) and np.isnan(northing[i])
         else:
             assert status[i] == 0

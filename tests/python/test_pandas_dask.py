@@ -27,6 +27,11 @@ def expected_grid(frame, transform="helmert", digits=None):
     return easting, northing, refs, [gridmere.message(s) if s else "" for s in status]
 
 
+def messages(errors):
+    """The messages of whole error texts, without the details after them."""
+    return [e.split(": ")[0] for e in errors]
+
+
 def test_pandas_adds_the_columns_in_row_order(frame):
     out = gridmere.pandas.to_grid(frame, digits=6, transform="ostn15")
     easting, northing, refs, errors = expected_grid(frame, "ostn15", 6)
@@ -35,7 +40,7 @@ def test_pandas_adds_the_columns_in_row_order(frame):
     assert out["id"].tolist() == frame["id"].tolist()
     np.testing.assert_array_equal(out["easting"], easting)
     assert out["grid_ref"].tolist() == refs.tolist()
-    assert out["error"].tolist()[:17] == errors[:17]
+    assert messages(out["error"].tolist())[:17] == errors[:17]
     # The whole message, as the command line's CSV error column gives it.
     assert out.loc[17, "error"] == "Invalid latitude entered: 95"
     assert out.loc[18, "error"] == "Position outside OSTN15 area"
