@@ -34,37 +34,49 @@ py::ssize_t Length(std::size_t n) { return static_cast<py::ssize_t>(n); }
 
 // The batch conversions both ways: two arrays out and a status each, the GIL released.
 template <typename Convert>
-py::tuple ConvertArrays(const Doubles& first, const Doubles& second, int transform, int threads,
-                        Convert convert) {
+py::tuple ConvertArrays(const Doubles& first, const Doubles& second, int grid, int transform,
+                        int threads, Convert convert) {
   const std::size_t n = SizeOf(first, second);
   Doubles out1(Length(n));
   Doubles out2(Length(n));
   Statuses codes(Length(n));
   {
     const py::gil_scoped_release released;
-    convert(n, first.data(), second.data(), transform, threads, out1.mutable_data(),
+    convert(grid, n, first.data(), second.data(), transform, threads, out1.mutable_data(),
             out2.mutable_data(), codes.mutable_data());
   }
   return py::make_tuple(out1, out2, codes);
 }
 
-// The longest reference: "TG 51409 13177".
+// The longest reference: "TG 51409 13177" (the Irish Grid's and ITM's are shorter).
 constexpr std::size_t kReferenceWidth = 14;
+
+gridmere::Grid GridOf(int grid) { return static_cast<gridmere::Grid>(grid); }
+
+// Statuses of the C++ interface as the C interface's numbers.
+Statuses Codes(const std::vector<gridmere::Status>& status) {
+  Statuses codes(Length(status.size()));
+  for (std::size_t i = 0; i < status.size(); ++i) {
+    codes.mutable_data()[i] = static_cast<int>(status[i]);
+  }
+  return codes;
+}
 
 // References as bytes of a fixed width (numpy's "S14"), written on threads; the
 // package views them as str.
-py::tuple GridRefs(const Doubles& easting, const Doubles& northing, int digits, int threads) {
+py::tuple GridRefs(const Doubles& easting, const Doubles& northing, int grid, int digits,
+                   int threads) {
   const std::size_t n = SizeOf(easting, northing);
   py::array texts(py::dtype("S" + std::to_string(kReferenceWidth)),
                   std::vector<py::ssize_t>{Length(n)});
-  Statuses codes(Length(n));
+  std::vector<gridmere::Status> status(n);
   {
     const py::gil_scoped_release released;
-    gridmere_grid_ref_n(n, easting.data(), northing.data(), digits, threads,
-                        static_cast<char*>(texts.mutable_data()), kReferenceWidth,
-                        codes.mutable_data());
+    gridmere::WriteGridRefs({easting.data(), n}, {northing.data(), n}, GridOf(grid), digits,
+                            {static_cast<char*>(texts.mutable_data()), n * kReferenceWidth},
+                            kReferenceWidth, status, threads);
   }
-  return py::make_tuple(texts, codes);
+  return py::make_tuple(texts, Codes(status));
 }
 
 // Not UTF-8: what a str that is no valid Unicode (a lone surrogate) is read as, so that
@@ -89,19 +101,21 @@ std::vector<const char*> Utf8Of(const py::list& texts) {
   return views;
 }
 
-py::tuple ParseGridRefs(const py::list& texts, int point, int threads) {
-  const std::vector<const char*> views = Utf8Of(texts);
+py::tuple ParseGridRefs(const py::list& texts, int grid, int point, int threads) {
+  const std::vector<const char*> utf8 = Utf8Of(texts);
+  const std::vector<std::string_view> views(utf8.begin(), utf8.end());
   const std::size_t n = views.size();
   Doubles easting(Length(n));
   Doubles northing(Length(n));
   Statuses digits(Length(n));
-  Statuses codes(Length(n));
+  std::vector<gridmere::Status> status(n);
   {
     const py::gil_scoped_release released;
-    gridmere_parse_grid_ref_n(n, views.data(), point, threads, easting.mutable_data(),
-                              northing.mutable_data(), digits.mutable_data(), codes.mutable_data());
+    gridmere::ParseGridRefs(views, GridOf(grid), static_cast<gridmere::SquarePoint>(point),
+                            {easting.mutable_data(), n}, {northing.mutable_data(), n},
+                            {digits.mutable_data(), n}, status, threads);
   }
-  return py::make_tuple(easting, northing, digits, codes);
+  return py::make_tuple(easting, northing, digits, Codes(status));
 }
 
 py::tuple ParsePositions(const py::list& texts, int order, int threads) {
@@ -146,18 +160,30 @@ std::string Explain(const py::str& text, int kind) {
   return message;
 }
 
-// The whole message of one point's conversion: "Invalid latitude entered: 95".
-std::string PointMessage(bool toGrid, double first, double second, int transform) {
-  const auto chosen = static_cast<gridmere::Transform>(transform);
-  if (toGrid) {
-    gridmere::EastNorth grid;
-    return gridmere::ToGrid({first, second}, chosen, grid).Message();
+// The whole message of a reference text read on grid.
+std::string GridRefMessage(const py::str& text, int grid) {
+  const char* utf8 = PyUnicode_AsUTF8AndSize(text.ptr(), nullptr);
+  if (utf8 == nullptr) {
+    PyErr_Clear();
+    utf8 = kNotUtf8;
   }
-  gridmere::LatLong position;
-  return gridmere::ToLatLong({first, second}, chosen, position).Message();
+  gridmere::GridSquare square;
+  return gridmere::ParseGridRef(utf8, GridOf(grid), square).Message();
 }
 
-py::tuple ToGridFactors(const Doubles& latitude, const Doubles& longitude, int transform) {
+// The whole message of one point's conversion: "Invalid latitude entered: 95".
+std::string PointMessage(bool toGrid, double first, double second, int grid, int transform) {
+  const auto chosen = static_cast<gridmere::Transform>(transform);
+  if (toGrid) {
+    gridmere::EastNorth point;
+    return gridmere::ToGrid({first, second}, GridOf(grid), chosen, point).Message();
+  }
+  gridmere::LatLong position;
+  return gridmere::ToLatLong({first, second}, GridOf(grid), chosen, position).Message();
+}
+
+py::tuple ToGridFactors(const Doubles& latitude, const Doubles& longitude, int grid,
+                        int transform) {
   const std::size_t n = SizeOf(latitude, longitude);
   Doubles convergence(Length(n));
   Doubles scale(Length(n));
@@ -166,9 +192,9 @@ py::tuple ToGridFactors(const Doubles& latitude, const Doubles& longitude, int t
     for (std::size_t i = 0; i < n; ++i) {
       double e = 0.0;
       double north = 0.0;
-      if (gridmere_to_grid_factors(latitude.data()[i], longitude.data()[i], transform, &e, &north,
-                                   convergence.mutable_data() + i,
-                                   scale.mutable_data() + i) != GRIDMERE_OK) {
+      if (gridmere_to_grid_factors_in(grid, latitude.data()[i], longitude.data()[i], transform, &e,
+                                      &north, convergence.mutable_data() + i,
+                                      scale.mutable_data() + i) != GRIDMERE_OK) {
         convergence.mutable_data()[i] = std::numeric_limits<double>::quiet_NaN();
         scale.mutable_data()[i] = std::numeric_limits<double>::quiet_NaN();
       }
@@ -181,6 +207,14 @@ py::list StatusNames() {
   py::list names;
   for (int status = 0; status < gridmere::kStatusCount; ++status) {
     names.append(gridmere_status_name(status));
+  }
+  return names;
+}
+
+py::list GridNames() {
+  py::list names;
+  for (const auto grid : {gridmere::Grid::National, gridmere::Grid::Irish, gridmere::Grid::Itm}) {
+    names.append(std::string(gridmere::GridName(grid)));
   }
   return names;
 }
@@ -201,30 +235,33 @@ PYBIND11_MODULE(_core, module) {
   module.doc() = "Gridmere's conversions over numpy arrays (use the gridmere package).";
   module.def(
       "to_grid",
-      [](const Doubles& a, const Doubles& b, int transform, int threads) {
-        return ConvertArrays(a, b, transform, threads, gridmere_to_grid_n);
+      [](const Doubles& a, const Doubles& b, int grid, int transform, int threads) {
+        return ConvertArrays(a, b, grid, transform, threads, gridmere_to_grid_in_n);
       },
-      arg("latitude"), arg("longitude"), arg("transform"), arg("threads"));
+      arg("latitude"), arg("longitude"), arg("grid"), arg("transform"), arg("threads"));
   module.def(
       "to_latlong",
-      [](const Doubles& a, const Doubles& b, int transform, int threads) {
-        return ConvertArrays(a, b, transform, threads, gridmere_to_latlong_n);
+      [](const Doubles& a, const Doubles& b, int grid, int transform, int threads) {
+        return ConvertArrays(a, b, grid, transform, threads, gridmere_to_latlong_in_n);
       },
-      arg("easting"), arg("northing"), arg("transform"), arg("threads"));
-  module.def("to_grid_factors", &ToGridFactors, arg("latitude"), arg("longitude"),
+      arg("easting"), arg("northing"), arg("grid"), arg("transform"), arg("threads"));
+  module.def("to_grid_factors", &ToGridFactors, arg("latitude"), arg("longitude"), arg("grid"),
              arg("transform"));
-  module.def("grid_refs", &GridRefs, arg("easting"), arg("northing"), arg("digits"),
+  module.def("grid_refs", &GridRefs, arg("easting"), arg("northing"), arg("grid"), arg("digits"),
              arg("threads"));
-  module.def("parse_grid_refs", &ParseGridRefs, arg("texts"), arg("point"), arg("threads"));
+  module.def("parse_grid_refs", &ParseGridRefs, arg("texts"), arg("grid"), arg("point"),
+             arg("threads"));
   module.def("parse_positions", &ParsePositions, arg("texts"), arg("order"), arg("threads"));
   module.def("parse_angles", &ParseAngles, arg("texts"), arg("axis"), arg("threads"));
   module.def("explain", &Explain, arg("text"), arg("kind"));
+  module.def("grid_ref_message", &GridRefMessage, arg("text"), arg("grid"));
   module.def("point_message", &PointMessage, arg("to_grid"), arg("first"), arg("second"),
-             arg("transform"));
+             arg("grid"), arg("transform"));
   module.def(
       "message", [](int status) { return std::string(gridmere_message(status)); }, arg("status"));
   module.attr("status_names") = StatusNames();
   module.attr("transform_names") = TransformNames();
+  module.attr("grid_names") = GridNames();
   module.attr("rounded") = GRIDMERE_ROUNDED;
   module.attr("version") = gridmere_version();
 }

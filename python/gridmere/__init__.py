@@ -45,12 +45,15 @@ from . import _core
 
 __all__ = ["ConversionError", "Status", "to_grid", "to_latlong", "grid_factors", "grid_ref",
            "parse_grid_ref", "parse_position", "parse_angle", "explain", "message",
-           "TRANSFORMS", "POINTS", "ORDERS", "__version__"]
+           "TRANSFORMS", "GRIDS", "POINTS", "ORDERS", "__version__"]
 
 __version__ = _core.version
 
 #: The transforms by name, with the numbers of the C interface.
 TRANSFORMS = {name: code for code, name in enumerate(_core.transform_names)}
+#: The grids by name, with the numbers of the C interface: the National Grid ("gb"),
+#: the Irish Grid ("irish", EPSG:29903) and Irish Transverse Mercator ("itm", EPSG:2157).
+GRIDS = {name: code for code, name in enumerate(_core.grid_names)}
 #: The points of a reference's square a reading gives, with the C interface's numbers.
 POINTS = {"centre": 0, "corner": 1, "centre_always": 2}
 #: Which angle comes first, with the C interface's numbers.
@@ -101,6 +104,19 @@ def explain(text, kind="grid_ref"):
     if not isinstance(text, str):
         raise TypeError(f"text must be str, not {type(text).__name__}")
     return _core.explain(text, _KINDS[kind])
+
+
+# What a whole message says where the Irish grids would answer, and the keyword that
+# asks for them.
+_IRISH_HINTS = (("in Ireland, where the Irish Grid holds", " (grid=\"irish\")"),
+                ("an Irish Grid reference?", " grid=\"irish\""))
+
+
+def _hinted(text):
+    for ending, hint in _IRISH_HINTS:
+        if text.endswith(ending):
+            return text + hint
+    return text
 
 
 def _choice(name, value, choices):
@@ -234,19 +250,20 @@ _MISSING_GRID = (Status.LATITUDE_MISSING, Status.LONGITUDE_MISSING)
 _MISSING_LATLONG = (Status.EASTING_MISSING, Status.NORTHING_MISSING)
 
 
-def _convert(convert, to_grid_direction, data, transform, threads, errors):
+def _convert(convert, to_grid_direction, data, grid, transform, threads, errors):
     _check_errors(errors)
     code = _choice("transform", transform, TRANSFORMS)
+    on = _choice("grid", grid, GRIDS)
     count = _threads(threads)
-    out1, out2, status = convert(data.first, data.second, code, count)
+    out1, out2, status = convert(data.first, data.second, on, code, count)
     data.mark_missing(status, _MISSING_GRID if to_grid_direction else _MISSING_LATLONG,
                       out1, out2)
 
     def explain_failure(i):
         if any(m is not None and m[i] for m in data.missing):
             return None
-        return _core.point_message(to_grid_direction, float(data.first[i]),
-                                   float(data.second[i]), code)
+        return _hinted(_core.point_message(to_grid_direction, float(data.first[i]),
+                                           float(data.second[i]), on, code))
 
     form = (data.shape, data.masked, data.scalar, data.any_missing())
     return _shaped((out1, out2), status, form, errors, explain_failure)
@@ -256,26 +273,32 @@ def _ordered(order, first, second):
     return (second, first) if _choice("order", order, ORDERS) == 1 else (first, second)
 
 
-def to_grid(lat, lon, transform="helmert", threads=0, errors="raise", order="latlon"):
+def to_grid(lat, lon, transform="helmert", threads=0, errors="raise", order="latlon",
+            grid="gb"):
     """Latitude and longitude (degrees; latitude -90..90, longitude -180..180, on the
-    datum of ``transform``) to National Grid easting and northing (metres); with
-    ``order="lonlat"`` the longitude comes first.
+    datum of ``transform``) to easting and northing (metres) on ``grid``: the National
+    Grid (``"gb"``), the Irish Grid (``"irish"``) or ITM (``"itm"``); with
+    ``order="lonlat"`` the longitude comes first. The Irish grids read ETRS89 (a WGS84
+    position, ``transform="helmert"``, is taken as ETRS89, within about a metre of it).
 
     Returns ``(easting, northing)``, float64 arrays of the broadcast shape of the two
     inputs; with ``errors="status"`` also the statuses. A point fails with "Invalid
     latitude entered: 95" or "Invalid longitude entered: ..." out of range or NaN,
     "Position outside OS grid range" off the grid (0 <= easting < 700000,
-    0 <= northing < 1300000), "Position outside OSTN15 area" with ``"ostn15"`` outside its
+    0 <= northing < 1300000) or on other countries' land ("...: in Ireland, where the
+    Irish Grid holds"), "Position outside the Irish Grid's range" away from Ireland with
+    ``grid="irish"``, "Position outside OSTN15 area" with ``"ostn15"`` outside its
     rectangle, "Latitude missing" or "Longitude missing" where a value is missing."""
     lat, lon = _ordered(order, lat, lon)
     data = _Input("lat", lat, "lon", lon)
-    return _convert(_core.to_grid, True, data, transform, threads, errors)
+    return _convert(_core.to_grid, True, data, grid, transform, threads, errors)
 
 
 def to_latlong(easting, northing, transform="helmert", threads=0, errors="raise",
-               order="latlon"):
-    """National Grid easting and northing (metres) to latitude and longitude (degrees, on
-    the datum of ``transform``).
+               order="latlon", grid="gb"):
+    """Easting and northing (metres) on ``grid`` (``"gb"``, ``"irish"`` or ``"itm"``) to
+    latitude and longitude (degrees, on the datum of ``transform``; ETRS89 on the Irish
+    grids).
 
     Returns ``(lat, lon)`` (``(lon, lat)`` with ``order="lonlat"``), float64 arrays of the
     broadcast shape of the inputs; with ``errors="status"`` also the statuses. A point
@@ -283,18 +306,19 @@ def to_latlong(easting, northing, transform="helmert", threads=0, errors="raise"
     outside OSTN15 area" with ``"ostn15"`` where OSTN15 has no shifts, "Easting missing" or
     "Northing missing" where a value is missing."""
     data = _Input("easting", easting, "northing", northing)
-    result = _convert(_core.to_latlong, False, data, transform, threads, errors)
+    result = _convert(_core.to_latlong, False, data, grid, transform, threads, errors)
     lat, lon = _ordered(order, result[0], result[1])
     return (lat, lon) + result[2:]
 
 
-def grid_factors(lat, lon, transform="helmert", order="latlon"):
+def grid_factors(lat, lon, transform="helmert", order="latlon", grid="gb"):
     """The grid's meridian convergence (degrees, the bearing of grid north clockwise from
     true north) and point scale factor at each position, as ``(convergence, scale)``
     arrays; NaN where a position does not convert (:func:`to_grid`'s failures)."""
     lat, lon = _ordered(order, lat, lon)
     data = _Input("lat", lat, "lon", lon)
     convergence, scale = _core.to_grid_factors(data.first, data.second,
+                                               _choice("grid", grid, GRIDS),
                                                _choice("transform", transform, TRANSFORMS))
     status = _np.zeros(data.first.size, dtype=_np.int32)
     data.mark_missing(status, _MISSING_GRID, convergence, scale)
@@ -302,13 +326,16 @@ def grid_factors(lat, lon, transform="helmert", order="latlon"):
     return _shaped((convergence, scale), status, form, "nan", None)
 
 
-def grid_ref(easting, northing, digits=None, threads=0, errors="raise"):
+def grid_ref(easting, northing, digits=None, threads=0, errors="raise", grid="gb"):
     """The reference of each point (metres): without ``digits`` the ten-figure reference
     rounded to the metre, as every face writes it by default; with ``digits`` (0 for the
     letters alone, or 2, 4, 6, 8, 10 in all) the square holding the point, each half
     truncated to its south-west corner as ``gridmere-cli --digits`` writes it:
     ``grid_ref(651409.9, 313177.3)`` is ``'TG 51410 13177'``,
     ``grid_ref(651409.9, 313177.3, 6)`` ``'TG 514 131'``.
+
+    With ``grid="irish"`` the Irish Grid's one letter (``'O 15901 34671'``); with
+    ``grid="itm"`` ITM's two numbers of whole metres (``'715827 734698'``, no ``digits``).
 
     Returns an array of str (dtype ``<U14``), or a str for scalars; ``""`` where a point
     fails ("Position outside OS grid range", "Easting missing") with ``errors="nan"``, and
@@ -322,7 +349,10 @@ def grid_ref(easting, northing, digits=None, threads=0, errors="raise"):
     else:
         code = int(digits)
     data = _Input("easting", easting, "northing", northing)
-    texts, status = _core.grid_refs(data.first, data.second, code, _threads(threads))
+    on = _choice("grid", grid, GRIDS)
+    if on == GRIDS["itm"] and digits is not None:
+        raise ValueError("ITM coordinates are whole metres: digits must be None with grid='itm'")
+    texts, status = _core.grid_refs(data.first, data.second, on, code, _threads(threads))
     texts = texts.astype("<U14")
     data.mark_missing(status, _MISSING_LATLONG, texts)
 
@@ -357,7 +387,7 @@ def _text_form(shape, scalar):
     return (shape, False, scalar, None)
 
 
-def parse_grid_ref(texts, point="centre", threads=0, errors="raise"):
+def parse_grid_ref(texts, point="centre", threads=0, errors="raise", grid="gb"):
     """Grid references in any form gridmere-cli reads ("TG 51409 13177", "tq 302,796",
     "TQ", "651409 313177") to the point of each square that ``point`` names, in metres,
     and its digits in all (0 for letters alone, 6 for "TQ 302 796", 10 for a ten-figure
@@ -369,13 +399,15 @@ def parse_grid_ref(texts, point="centre", threads=0, errors="raise"):
     Returns ``(easting, northing, digits)`` arrays of the shape of ``texts``; NaN and 0
     digits where a text fails ("Invalid OS grid letters", "Bad OS grid reference: ...",
     "Grid reference missing") with ``errors="nan"``, and the statuses too with
-    ``errors="status"``."""
+    ``errors="status"``. With ``grid="irish"`` Irish Grid references ("O 15901 34671",
+    "o 159 346"), with ``grid="itm"`` ITM coordinates ("715827 734698")."""
     _check_errors(errors)
     code = _choice("point", point, POINTS)
+    on = _choice("grid", grid, GRIDS)
     flat, shape, scalar = _texts(texts)
-    easting, northing, digits, status = _core.parse_grid_refs(flat, code, _threads(threads))
+    easting, northing, digits, status = _core.parse_grid_refs(flat, on, code, _threads(threads))
     return _shaped((easting, northing, digits), status, _text_form(shape, scalar), errors,
-                   lambda i: explain(flat[i], "grid_ref"))
+                   lambda i: _hinted(_core.grid_ref_message(flat[i], on)))
 
 
 def parse_position(texts, threads=0, errors="raise", order="latlon"):

@@ -8,6 +8,7 @@ import numpy.typing as npt
 Numbers = Union[float, int, npt.ArrayLike]
 Texts = Union[str, Iterable[Any]]
 Transform = Literal["helmert", "ostn15", "none"]
+Grid = Literal["gb", "irish", "itm"]
 Errors = Literal["raise", "nan", "status"]
 Order = Literal["latlon", "lonlat"]
 Point = Literal["centre", "corner", "centre_always"]
@@ -15,6 +16,7 @@ Kind = Literal["grid_ref", "position", "latitude", "longitude"]
 
 __version__: str
 TRANSFORMS: dict[str, int]
+GRIDS: dict[str, int]
 POINTS: dict[str, int]
 ORDERS: dict[str, int]
 
@@ -38,6 +40,11 @@ class Status(enum.IntEnum):
     INVALID_TEXT: int
     OUT_OF_MEMORY: int
     GRID_REFERENCE_MISSING: int
+    OUTSIDE_IRISH_GRID: int
+    OUTSIDE_ITM: int
+    INVALID_IRISH_GRID_LETTER: int
+    BAD_IRISH_GRID_REFERENCE: int
+    BAD_ITM_COORDINATES: int
 
 class ConversionError(ValueError):
     index: int
@@ -48,15 +55,16 @@ class ConversionError(ValueError):
 def message(status: int) -> str: ...
 def explain(text: str, kind: Kind = ...) -> str: ...
 def to_grid(lat: Numbers, lon: Numbers, transform: Transform = ..., threads: int = ...,
-            errors: Errors = ..., order: Order = ...) -> tuple[Any, ...]: ...
+            errors: Errors = ..., order: Order = ..., grid: Grid = ...) -> tuple[Any, ...]: ...
 def to_latlong(easting: Numbers, northing: Numbers, transform: Transform = ...,
-               threads: int = ..., errors: Errors = ..., order: Order = ...) -> tuple[Any, ...]: ...
+               threads: int = ..., errors: Errors = ..., order: Order = ...,
+               grid: Grid = ...) -> tuple[Any, ...]: ...
 def grid_factors(lat: Numbers, lon: Numbers, transform: Transform = ...,
-                 order: Order = ...) -> tuple[Any, Any]: ...
+                 order: Order = ..., grid: Grid = ...) -> tuple[Any, Any]: ...
 def grid_ref(easting: Numbers, northing: Numbers, digits: int | None = ..., threads: int = ...,
-             errors: Errors = ...) -> Any: ...
+             errors: Errors = ..., grid: Grid = ...) -> Any: ...
 def parse_grid_ref(texts: Texts, point: Point = ..., threads: int = ...,
-                   errors: Errors = ...) -> tuple[Any, ...]: ...
+                   errors: Errors = ..., grid: Grid = ...) -> tuple[Any, ...]: ...
 def parse_position(texts: Texts, threads: int = ..., errors: Errors = ...,
                    order: Order = ...) -> tuple[Any, ...]: ...
 def parse_angle(texts: Texts, axis: Literal["latitude", "longitude"] = ..., threads: int = ...,

@@ -14,24 +14,24 @@ from gridmere import pandas as _gpd
 
 
 def to_grid(ddf, lat="latitude", lon="longitude", digits=None, transform="helmert",
-            threads=1, suffix="", overwrite=False):
+            threads=1, suffix="", overwrite=False, grid="gb"):
     """:func:`gridmere.pandas.to_grid` on every partition of ``ddf``, lazily; the
     result's columns are those of ``ddf`` and ``grid_ref``, ``easting``, ``northing``,
     ``error``. ``threads`` is per partition (1 suits a worker that runs one task a
     core)."""
     return ddf.map_partitions(_gpd.to_grid, lat=lat, lon=lon, digits=digits,
                               transform=transform, threads=threads, suffix=suffix,
-                              overwrite=overwrite,
+                              overwrite=overwrite, grid=grid,
                               meta=_gpd.grid_meta(ddf._meta, suffix, overwrite))
 
 
 def to_latlong(ddf, easting="easting", northing="northing", ref=None, transform="helmert",
-               threads=1, suffix="", overwrite=False):
+               threads=1, suffix="", overwrite=False, grid="gb"):
     """:func:`gridmere.pandas.to_latlong` on every partition of ``ddf``, lazily, from the
     ``easting`` and ``northing`` columns or the ``ref`` column of references."""
     return ddf.map_partitions(_gpd.to_latlong, easting=easting, northing=northing, ref=ref,
                               transform=transform, threads=threads, suffix=suffix,
-                              overwrite=overwrite,
+                              overwrite=overwrite, grid=grid,
                               meta=_gpd.latlong_meta(ddf._meta, ref, suffix, overwrite))
 
 
@@ -43,7 +43,7 @@ def _known(array):
     return array
 
 
-def _blocks(convert, first, second, transform, threads, errors, order):
+def _blocks(convert, first, second, transform, threads, errors, order, grid):
     """Both outputs of convert over the chunks, each chunk converted once, and the
     statuses with errors="status". A failed point's index is its index in the whole
     array."""
@@ -55,7 +55,7 @@ def _blocks(convert, first, second, transform, threads, errors, order):
     def block(a, b, block_info=None):
         try:
             results = convert(a, b, transform=transform, threads=threads, errors=errors,
-                              order=order)
+                              order=order, grid=grid)
         except _gridmere.ConversionError as error:
             # The point's place in the block, then in the whole array, flattened.
             info = block_info[0]
@@ -74,16 +74,18 @@ def _blocks(convert, first, second, transform, threads, errors, order):
     return out
 
 
-def to_grid_array(lat, lon, transform="helmert", threads=1, errors="raise", order="latlon"):
+def to_grid_array(lat, lon, transform="helmert", threads=1, errors="raise", order="latlon",
+                  grid="gb"):
     """:func:`gridmere.to_grid` over ``dask.array`` chunks (known or not): ``(easting,
     northing)`` as dask arrays of the chunks of ``lat`` and ``lon``, and the statuses with
     ``errors="status"``; a failed point's index is its index in the whole (flattened)
     input."""
-    return _blocks(_gridmere.to_grid, lat, lon, transform, threads, errors, order)
+    return _blocks(_gridmere.to_grid, lat, lon, transform, threads, errors, order, grid)
 
 
 def to_latlong_array(easting, northing, transform="helmert", threads=1, errors="raise",
-                     order="latlon"):
+                     order="latlon", grid="gb"):
     """:func:`gridmere.to_latlong` over ``dask.array`` chunks: ``(lat, lon)`` (``(lon,
     lat)`` with ``order="lonlat"``), and the statuses with ``errors="status"``."""
-    return _blocks(_gridmere.to_latlong, easting, northing, transform, threads, errors, order)
+    return _blocks(_gridmere.to_latlong, easting, northing, transform, threads, errors, order,
+                   grid)

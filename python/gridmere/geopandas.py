@@ -1,5 +1,6 @@
-"""gridmere on GeoPandas: a ``GeoDataFrame`` of points to the National Grid and back, with
-the coordinate reference system set on the way out.
+"""gridmere on GeoPandas: a ``GeoDataFrame`` of points to the National Grid (or, with
+``grid=``, the Irish Grid, EPSG:29903, or ITM, EPSG:2157) and back, with the coordinate
+reference system set on the way out.
 
 - :func:`to_grid`: points in EPSG:4326 (WGS84, by the Helmert set) or EPSG:4258 (ETRS89, by
   OSTN15) to points in EPSG:27700 (the National Grid), with a ``grid_ref`` and an ``error``
@@ -21,6 +22,9 @@ from gridmere import pandas as _gpd
 _EPSG_OF = {"helmert": 4326, "ostn15": 4258}
 _TRANSFORM_OF = {code: name for name, code in _EPSG_OF.items()}
 NATIONAL_GRID = 27700
+#: Each grid's EPSG code.
+GRID_EPSG = {"gb": NATIONAL_GRID, "irish": 29903, "itm": 2157}
+_GRID_OF = {code: name for name, code in GRID_EPSG.items()}
 
 
 def _epsg(gdf):
@@ -53,10 +57,14 @@ def _with_points(frame, x, y, epsg):
     return out
 
 
-def to_grid(gdf, transform=None, digits=None, threads=0, suffix="", overwrite=False):
+def to_grid(gdf, transform=None, digits=None, threads=0, suffix="", overwrite=False, grid="gb"):
     """``gdf`` with its points on the National Grid (EPSG:27700) and ``grid_ref`` and
     ``error`` columns added. Its CRS is EPSG:4326 (converted by the Helmert set) or
-    EPSG:4258 (by OSTN15); ``transform`` chooses the other way for either."""
+    EPSG:4258 (by OSTN15); ``transform`` chooses the other way for either. With
+    ``grid="irish"`` or ``"itm"`` the points go to EPSG:29903 or EPSG:2157 from ETRS89
+    (EPSG:4326's WGS84 taken as ETRS89, within about a metre of it)."""
+    if grid not in GRID_EPSG:
+        raise ValueError(f"grid must be one of {', '.join(GRID_EPSG)}, not {grid!r}")
     epsg = _epsg(gdf)
     if epsg not in _TRANSFORM_OF:
         raise ValueError(f"the frame's CRS is EPSG:{epsg}; to_grid takes EPSG:4326 (WGS84) "
@@ -68,29 +76,35 @@ def to_grid(gdf, transform=None, digits=None, threads=0, suffix="", overwrite=Fa
     frame = _gpd.to_grid(_pd.DataFrame({"_lat": _pd.array(lat, dtype="Float64"),
                                         "_lon": _pd.array(lon, dtype="Float64")}),
                          lat="_lat", lon="_lon", digits=digits,
-                         transform=transform, threads=threads, suffix="_gridmere")
+                         transform=transform, threads=threads, suffix="_gridmere", grid=grid)
     out = _with_points(gdf.copy(), frame["easting_gridmere"].to_numpy(),
-                       frame["northing_gridmere"].to_numpy(), NATIONAL_GRID)
+                       frame["northing_gridmere"].to_numpy(), GRID_EPSG[grid])
     out[names[0]] = frame["grid_ref_gridmere"].to_numpy()
     out[names[1]] = frame["error_gridmere"].to_numpy()
     return out
 
 
-def to_latlong(gdf, transform="helmert", threads=0, suffix="", overwrite=False):
+def to_latlong(gdf, transform=None, threads=0, suffix="", overwrite=False):
     """``gdf`` (EPSG:27700) with its points in EPSG:4326 by the Helmert set, or EPSG:4258
-    by OSTN15, and an ``error`` column added."""
+    by OSTN15, and an ``error`` column added; from EPSG:29903 (the Irish Grid) or
+    EPSG:2157 (ITM), its points go to EPSG:4258 (ETRS89)."""
     epsg = _epsg(gdf)
-    if epsg != NATIONAL_GRID:
-        raise ValueError(f"the frame's CRS is EPSG:{epsg}; to_latlong takes EPSG:27700")
+    if epsg not in _GRID_OF:
+        raise ValueError(f"the frame's CRS is EPSG:{epsg}; to_latlong takes EPSG:27700, "
+                         "29903 or 2157")
+    grid = _GRID_OF[epsg]
+    if transform is None:
+        transform = "helmert" if grid == "gb" else "ostn15"
     if transform not in _EPSG_OF:
         raise ValueError(f"transform must be one of {', '.join(_EPSG_OF)}, not {transform!r}")
     names = _gpd._names(gdf, ("error",), suffix, overwrite)
     easting, northing = _points(gdf)
     frame = _gpd.to_latlong(_pd.DataFrame({"_e": _pd.array(easting, dtype="Float64"),
                                            "_n": _pd.array(northing, dtype="Float64")}),
-                            easting="_e", northing="_n",
-                            transform=transform, threads=threads, suffix="_gridmere")
+                            easting="_e", northing="_n", transform=transform,
+                            threads=threads, suffix="_gridmere", grid=grid)
     out = _with_points(gdf.copy(), frame["longitude_gridmere"].to_numpy(),
-                       frame["latitude_gridmere"].to_numpy(), _EPSG_OF[transform])
+                       frame["latitude_gridmere"].to_numpy(),
+                       _EPSG_OF[transform] if grid == "gb" else 4258)
     out[names[0]] = frame["error_gridmere"].to_numpy()
     return out

@@ -41,16 +41,18 @@ def _errors_column(status, explain):
     return column
 
 
-def _point_messages(first, second, to_grid, transform):
+def _point_messages(first, second, to_grid, transform, grid):
     """explain(i) for the failed row i of the columns first and second, which are read
     as numbers once, and only when a row has failed."""
     code = _gridmere.TRANSFORMS[transform]
+    on = _gridmere.GRIDS[grid]
     read = []
 
     def explain(i):
         if not read:
             read.extend(_gridmere._numbers("column", column)[0] for column in (first, second))
-        return _gridmere._core.point_message(to_grid, float(read[0][i]), float(read[1][i]), code)
+        return _gridmere._hinted(_gridmere._core.point_message(
+            to_grid, float(read[0][i]), float(read[1][i]), on, code))
 
     return explain
 
@@ -63,52 +65,59 @@ def _frame_with(df, names, columns):
 
 
 def to_grid(df, lat="latitude", lon="longitude", digits=None, transform="helmert", threads=0,
-            suffix="", overwrite=False):
+            suffix="", overwrite=False, grid="gb"):
     """A copy of ``df`` with ``grid_ref`` (the rounded ten-figure reference, or with
     ``digits`` the truncated one, as :func:`gridmere.grid_ref` writes them; "" where a
     row fails), ``easting``, ``northing`` (metres, NaN where a row fails) and ``error``
     (the program's whole message, "" on success) added, from the columns ``lat`` and
     ``lon`` (degrees on the datum of ``transform``; float, int, nullable or object
-    columns, a missing value "Latitude missing")."""
+    columns, a missing value "Latitude missing"), on ``grid`` (``"gb"``, ``"irish"`` or
+    ``"itm"``)."""
     names = _names(df, GRID_COLUMNS, suffix, overwrite)
     easting, northing, status = _gridmere.to_grid(df[lat], df[lon], transform=transform,
-                                                  threads=threads, errors="status")
+                                                  threads=threads, errors="status", grid=grid)
     easting, northing = _np.ma.getdata(easting), _np.ma.getdata(northing)
-    refs = _gridmere.grid_ref(easting, northing, digits=digits, threads=threads, errors="nan")
-    errors = _errors_column(status, _point_messages(df[lat], df[lon], True, transform))
+    refs = _gridmere.grid_ref(easting, northing, digits=digits, threads=threads, errors="nan",
+                              grid=grid)
+    errors = _errors_column(status, _point_messages(df[lat], df[lon], True, transform, grid))
     return _frame_with(df, names, (refs.astype(object), easting, northing, errors))
 
 
 def to_latlong(df, easting="easting", northing="northing", ref=None, transform="helmert",
-               threads=0, suffix="", overwrite=False):
+               threads=0, suffix="", overwrite=False, grid="gb"):
     """A copy of ``df`` with ``latitude``, ``longitude`` (degrees on the datum of
     ``transform``, NaN where a row fails) and ``error`` added, from the columns
     ``easting`` and ``northing`` (metres); or, with ``ref``, from that column of grid
     references read as every face reads them (a short one at its square's centre), and
     then the ``easting`` and ``northing`` of the point converted are added too, as the
-    command line's ``--ref`` adds them."""
+    command line's ``--ref`` adds them. ``grid`` is ``"gb"``, ``"irish"`` or ``"itm"``."""
     if ref is not None:
         names = _names(df, REFERENCE_COLUMNS, suffix, overwrite)
         texts = df[ref]
-        e, n, _, read = _gridmere.parse_grid_ref(texts, threads=threads, errors="status")
+        e, n, _, read = _gridmere.parse_grid_ref(texts, threads=threads, errors="status",
+                                                 grid=grid)
         lat, lon, status = _gridmere.to_latlong(e, n, transform=transform, threads=threads,
-                                                errors="status")
+                                                errors="status", grid=grid)
         flat = _gridmere._texts(texts)[0]
         status = _np.where(read != 0, read, status)
         lat[read != 0] = _np.nan
         lon[read != 0] = _np.nan
 
-        conversion = _point_messages(e, n, False, transform)
+        conversion = _point_messages(e, n, False, transform, grid)
+        on = _gridmere.GRIDS[grid]
 
         def explain(i):
-            return _gridmere.explain(flat[i], "grid_ref") if read[i] else conversion(i)
+            if read[i]:
+                return _gridmere._hinted(_gridmere._core.grid_ref_message(flat[i], on))
+            return conversion(i)
 
         errors = _errors_column(status, explain)
         return _frame_with(df, names, (lat, lon, e, n, errors))
     names = _names(df, LATLONG_COLUMNS, suffix, overwrite)
     lat, lon, status = _gridmere.to_latlong(df[easting], df[northing], transform=transform,
-                                            threads=threads, errors="status")
-    errors = _errors_column(status, _point_messages(df[easting], df[northing], False, transform))
+                                            threads=threads, errors="status", grid=grid)
+    errors = _errors_column(status, _point_messages(df[easting], df[northing], False, transform,
+                                                    grid))
     return _frame_with(df, names, (_np.ma.getdata(lat), _np.ma.getdata(lon), errors))
 
 

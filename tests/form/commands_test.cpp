@@ -56,6 +56,13 @@ TEST(ToGridRef, ChecksInOrderAndStopsAtTheFirstFailure) {
        Status::OutsideGrid},
       {"Amsterdam", DegMinSecPosition(u"52", u"22", u"12", u"N", u"4", u"53", u"42", u"E"),
        Status::OutsideGrid},
+      // Inside the grid's rectangle, on other countries' land: Dublin, Belfast, Calais.
+      {"Dublin", DegMinSecPosition(u"53", u"20", u"59", u"N", u"6", u"15", u"37", u"W"),
+       Status::OutsideGrid},
+      {"Belfast", DegMinSecPosition(u"54", u"35", u"50", u"N", u"5", u"55", u"48", u"W"),
+       Status::OutsideGrid},
+      {"Calais", DegMinSecPosition(u"50", u"57", u"5", u"N", u"1", u"51", u"31", u"E"),
+       Status::OutsideGrid},
   };
   for (const Case& c : cases) {
     FormFields fields = c.fields;
@@ -126,6 +133,8 @@ TEST(ToLatLong, ChecksLettersThenReference) {
       {u"TG", u"514", u"13177", Status::BadGridReference},
       {u"TG", u"", u"13177", Status::BadGridReference},
       {u"TG", u"51409", u"", Status::BadGridReference},
+      // A square on the grid whose point lies on other countries' land: Belfast.
+      {u"NW", u"46241", u"29560", Status::BadGridReference},
   };
   for (const Case& c : cases) {
     FormFields fields;
