@@ -32,9 +32,10 @@ Transform TransformOf(std::int32_t transformation) {
 }
 
 // The result text: the reference, the position in every notation, the position as
-// signed degrees "latitude,longitude" (a geo: link's) and the grid point's easting and
-// northing in metres ("easting northing"), each number in plain notation.
-const char* Answer(const std::string& reference, LatLong position, EastNorth grid) {
+// signed degrees "latitude,longitude" (a geo: link's), the grid point's easting and
+// northing in metres ("easting northing"), each number in plain notation, and the
+// grid's name.
+const char* Answer(const std::string& reference, LatLong position, EastNorth grid, Grid on) {
   std::string lines = reference;
   for (const DisplayFormat format : {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,
                                      DisplayFormat::FormatDecimal}) {
@@ -49,15 +50,19 @@ const char* Answer(const std::string& reference, LatLong position, EastNorth gri
   AppendNumber(grid.easting, lines);
   lines.push_back(' ');
   AppendNumber(grid.northing, lines);
+  lines.push_back('\n');
+  lines += GridTitle(on);
   return Reply(lines);
 }
 
 const char* Refusal(const Error& error) { return Reply(error.Message()); }
 
-// The request the page's choices resolve into: the transformation and the figures
-// (2 to 10 truncated; anything else the rounded ten-figure reference).
+// The request the page's choices resolve into: the grid of the place (the Irish Grid in
+// Ireland, a reference of one letter read as Irish), the transformation and the
+// figures (2 to 10 truncated; anything else the rounded ten-figure reference).
 Request RequestOf(std::int32_t transformation, std::int32_t figures) {
   Request request;
+  request.grid = Grid::Auto;
   request.transform = TransformOf(transformation);
   const bool truncated = figures >= 2 && figures <= 10 && figures % 2 == 0;
   request.digits = truncated ? figures : kRoundedTenFigure;
@@ -67,23 +72,23 @@ Request RequestOf(std::int32_t transformation, std::int32_t figures) {
 const char* PositionToGridRef(const Request& request, LatLong position) {
   GridResult result;
   const Error error = ConvertPosition(position, request, result);
-  return error.ok() ? Answer(result.reference, position, result.grid) : Refusal(error);
+  return error.ok() ? Answer(result.reference, position, result.grid, result.on) : Refusal(error);
 }
 
 // The reference text converted to the position of the point it names, the reference
 // line written at the length it was given.
-const char* ReferenceToPosition(Transform transform, std::string_view text) {
-  Request request;
-  request.transform = transform;
+const char* ReferenceToPosition(std::int32_t transformation, std::string_view text) {
+  const Request request = RequestOf(transformation, kRoundedTenFigure);
   PositionResult result;
   Error error = ConvertReference(text, request, result);
   std::string reference;
   if (error.ok()) {
     // The square's corner lies on the grid: the reading checked it.
     error = AppendGridRef(EastNorth{result.square.easting, result.square.northing},
-                          result.square.Digits(), reference);
+                          result.square.grid, result.square.Digits(), reference);
   }
-  return error.ok() ? Answer(reference, result.position, result.grid) : Refusal(error);
+  return error.ok() ? Answer(reference, result.position, result.grid, result.square.grid)
+                    : Refusal(error);
 }
 
 }  // namespace
@@ -115,7 +120,7 @@ const char* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, 
 const char* gridmere_to_latlong_text(std::int32_t transformation, const char* text,
                                      std::int32_t length) {
   using namespace gridmere;
-  return ReferenceToPosition(TransformOf(transformation), TextOf(text, length));
+  return ReferenceToPosition(transformation, TextOf(text, length));
 }
 
 const char* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t figures,
@@ -123,7 +128,7 @@ const char* gridmere_to_latlong_point(std::int32_t transformation, std::int32_t 
   using namespace gridmere;
   std::string reference;
   const Error error = AppendGridRef(EastNorth{easting, northing}, figures, reference);
-  return error.ok() ? ReferenceToPosition(TransformOf(transformation), reference) : Refusal(error);
+  return error.ok() ? ReferenceToPosition(transformation, reference) : Refusal(error);
 }
 
 const char* gridmere_grid_ref_text(double easting, double northing, std::int32_t figures) {
@@ -142,12 +147,12 @@ const char* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_
   GridResult result;
   const Error error =
       ConvertPositionText(TextOf(text, length), RequestOf(transformation, figures), read, result);
-  return error.ok() ? Answer(result.reference, read, result.grid) : Refusal(error);
+  return error.ok() ? Answer(result.reference, read, result.grid, result.on) : Refusal(error);
 }
 
 const char* gridmere_position_text(double latitude, double longitude) {
   return gridmere::Answer(std::string(), gridmere::LatLong{latitude, longitude},
-                          gridmere::EastNorth{});
+                          gridmere::EastNorth{}, gridmere::Grid::National);
 }
 
 std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size) {

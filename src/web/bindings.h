@@ -5,11 +5,14 @@
 // any of the conversions. What a conversion means is the library's Request: the page's
 // choices resolve into one, as the command line's options do.
 //
-// A result is six lines: the reference, then the position in the notations
+// A result is seven lines: the reference, then the position in the notations
 // dd:mm:ss.ss, dd:mm.mm and dd.dd (gridmere-cli's to-latlong --format dms, dm, dec),
-// then "latitude,longitude" in signed degrees (for a geo: link) and "easting northing"
-// in metres, numbers in plain notation; or one line: the message of a refusal, in the
-// program's words.
+// then "latitude,longitude" in signed degrees (for a geo: link), "easting northing"
+// in metres, numbers in plain notation, and the grid's name ("National Grid", "Irish
+// Grid (TM75, EPSG:1953 Helmert, about 1 m)"); or one line: the message of a refusal,
+// in the program's words. Every conversion is on the grid of the place, as
+// gridmere-cli's --grid auto: the Irish Grid in Ireland and its waters, the National
+// Grid elsewhere, and a reference of one letter is read as the Irish Grid's.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // against the native gridmere-cli on the same inputs.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { cp, mkdtemp, readdir, readFile, rm, utimes, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -10,19 +10,24 @@ import { launchBrowser, openPage, servePage } from './page_server.mjs';
 
 const pageDir = process.env.GRIDMERE_PAGE_DIR;
 const cli = process.env.GRIDMERE_CLI;
+// The page converts on the grid of the place, as gridmere-cli's --grid auto.
+const kByPlace = ['--grid', 'auto'];
 
 // gridmere-cli's output for lines on standard input, one line each.
+// A line that failed is "error: MESSAGE", as in any batch.
 function runCliBatch(args, lines) {
-  return execFileSync(cli, args, { input: `${lines.join('\n')}\n`, encoding: 'utf8',
-                                   maxBuffer: 1 << 26 })
-      .trim().split('\n');
+  const run = spawnSync(cli, [...kByPlace, ...args], { input: `${lines.join('\n')}\n`,
+                                                       encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.ok(run.status === 0 || run.status === 1, run.stderr);
+  return run.stdout.trim().split('\n');
 }
 
 // gridmere-cli's answer to one line: its output line, or its message without
 // "error: ".
 function runCli(args) {
   try {
-    return { text: execFileSync(cli, args, { encoding: 'utf8', stdio: 'pipe' }).trim() };
+    return { text: execFileSync(cli, [...kByPlace, ...args], { encoding: 'utf8', stdio: 'pipe' })
+        .trim() };
   } catch (failure) {
     return { error: failure.stderr.trim().replace(/^error: /, '') };
   }
@@ -189,6 +194,7 @@ describe('conversions', () => {
       }
     }
     assert.deepEqual([...messages].sort(), [
+      'Bad Irish Grid reference: the position lies outside the Irish Grid\'s range',
       'Bad OS grid reference: the easting and northing must be digits',
       'Enter a grid reference', 'Invalid OS grid letters', 'Position outside OSTN15 area',
     ]);
@@ -227,13 +233,19 @@ describe('conversions', () => {
     await page.getByRole('button', { name: 'to lat long' }).click();
     assert.equal((await outcome(page)).error, undefined);
     for (const [code, [, transform]] of kTransformations.entries()) {
-      const refs = runCliBatch(['--transform', transform, '--digits', '10', 'to-grid'], positions);
-      const got = await page.evaluate(({ code, positions, refs }) => import('./page.js').then(
+      const answers = runCliBatch(['--transform', transform, '--digits', '10', 'to-grid'],
+                                  positions);
+      const refused = answers.filter((answer) => answer.startsWith('error: '));
+      assert.ok(refused.every((answer) => answer === 'error: Position outside OS grid range: in France'),
+                refused.join('\n'));
+      const kept = positions.filter((_, i) => !answers[i].startsWith('error: '));
+      const refs = answers.filter((answer) => !answer.startsWith('error: '));
+      const got = await page.evaluate(({ code, kept, refs }) => import('./page.js').then(
           ({ toGridText, toLatLongText }) => ({
-            refs: positions.map((line) => toGridText(code, ...line.split(' '), 10).gridRef),
+            refs: kept.map((line) => toGridText(code, ...line.split(' '), 10).gridRef),
             positions: refs.map((ref) => toLatLongText(code, ref)) })),
-                                      { code, positions, refs });
-      got.refs.forEach((ref, i) => expectSameText(ref, refs[i], `${positions[i]} ${transform}`));
+                                      { code, kept, refs });
+      got.refs.forEach((ref, i) => expectSameText(ref, refs[i], `${kept[i]} ${transform}`));
       for (const format of Object.keys(kNotations)) {
         const expected = runCliBatch(['--transform', transform, '--format', format, 'to-latlong'],
                                      refs);
@@ -264,7 +276,8 @@ describe('conversions', () => {
         expectSameText(answer.gridRef, expected.text, text);
       } else {
         // The numbers themselves, up to the last bits that the WebAssembly libm rounds.
-        const want = JSON.parse(execFileSync(cli, ['--json', direction, text], { encoding: 'utf8' }));
+        const want = JSON.parse(execFileSync(cli, [...kByPlace, '--json', direction, text],
+                                             { encoding: 'utf8' }));
         const [lat, lon] = answer.geo.split(',').map(Number);
         assert.ok(Math.abs(lat - want.latitude) < 1e-12 && Math.abs(lon - want.longitude) < 1e-12,
                   `${text}: page ${answer.geo}, gridmere-cli ${want.latitude},${want.longitude}`);
@@ -316,6 +329,33 @@ describe('conversions', () => {
     await page.getByLabel('Latitude').press('Enter');
     assert.equal(await page.getByLabel('Grid reference').inputValue(),
                  runCli(['to-grid', '51.5007N 0.1246W']).text);
+    await context.close();
+  });
+});
+
+describe('the British Isles', () => {
+  test('a place in Ireland gets the Irish Grid, named, and a one-letter reference reads as Irish', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByLabel('Latitude').fill('53.3498');
+    await page.getByLabel('Longitude').fill('-6.2603');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    const dublin = JSON.parse(execFileSync(cli, ['--grid', 'irish', '--json', 'to-grid',
+                                                 '53.3498 -6.2603'], { encoding: 'utf8' }));
+    assert.equal((await outcome(page)).ref, dublin.gridRef);
+    assert.equal(await page.locator('#result-grid').textContent(), dublin.gridName);
+    assert.equal(await page.locator('#result-made').textContent(),
+                 `${dublin.gridName}, 10 figures, rounded to the metre`);
+    await page.getByLabel('Grid reference').fill('o 159 346');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.equal((await outcome(page)).dms,
+                 execFileSync(cli, ['--grid', 'irish', 'to-latlong', 'o 159 346'],
+                              { encoding: 'utf8' }).trim());
+    assert.equal(await page.locator('#result-ref').textContent(), 'O 159 346');
+    // France has no grid here: the program's refusal, with the country.
+    await page.getByLabel('Latitude').fill('50.9513');
+    await page.getByLabel('Longitude').fill('1.8587');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    assert.equal((await outcome(page)).error, 'Position outside OS grid range: in France');
     await context.close();
   });
 });

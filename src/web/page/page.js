@@ -109,8 +109,8 @@ function result(pointer) {
   if (lines.length === 1) {
     return { error: lines[0] };
   }
-  const [gridRef, dms, dm, dec, geo, metres] = lines;
-  return { gridRef, dms, dm, dec, geo, metres };
+  const [gridRef, dms, dm, dec, geo, metres, grid] = lines;
+  return { gridRef, dms, dm, dec, geo, metres, grid };
 }
 
 function transformation() {
@@ -187,6 +187,7 @@ function positionField(text) {
 }
 
 const kTransformationNames = { helmert: 'Helmert', ostn15: 'OSTN15' };
+const kNationalGrid = 'National Grid';
 
 // The figures of a reference made by "to grid ref" (0: the ten-figure reference rounded
 // to the metre), or read by "to lat long" (counted from the reference).
@@ -217,6 +218,7 @@ function showPositionFields(position = shown.position) {
 function showResult(ref, position, figures, accuracy, link) {
   // What made it: the transformation and the reference's figures.
   shown = { ref, position, link };
+  const national = position.grid === kNationalGrid;
   const [easting, northing] = position.metres.split(' ');
   element('result-easting').textContent = `${easting} m`;
   element('result-northing').textContent = `${northing} m`;
@@ -232,8 +234,11 @@ function showResult(ref, position, figures, accuracy, link) {
   element('fix-age').hidden = !known;
   element('fix-age').textContent = known ? 'now' : '';
   element('accuracy').textContent = known ? accuracyText(accuracy) : '';
+  element('result-grid').textContent = position.grid;
+  // The Irish grids take the position as ETRS89 by their own method, whichever
+  // transformation is chosen for the National Grid.
   element('result-made').textContent =
-      `${kTransformationNames[chosen('transformation')]}, ${figures}`;
+      `${national ? kTransformationNames[chosen('transformation')] : position.grid}, ${figures}`;
   showWayToTarget();
   element('result').hidden = false;
   markOnMap();
@@ -243,8 +248,13 @@ function showResult(ref, position, figures, accuracy, link) {
   announceResult(`${ref}, ${position[chosen('notation')]}`);
 }
 
-// The result's grid point on the map, with the square its reference names.
+// The result's grid point on the map, with the square its reference names. The map is
+// the National Grid's: a point of the Irish grids is not put on it.
 function markOnMap() {
+  if (shown !== null && shown.position.grid !== kNationalGrid) {
+    map?.unmark();
+    return;
+  }
   if (shown !== null) {
     const [easting, northing] = shown.position.metres.split(' ').map(Number);
     map?.mark(easting, northing, shown.ref.replace(/[^0-9]/g, '').length, shown.ref);
