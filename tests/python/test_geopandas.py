@@ -45,3 +45,24 @@ def test_the_frame_must_say_what_its_points_are():
         gridmere.geopandas.to_grid(frame(4326).set_geometry(frame(4326).buffer(1.0)))
     with pytest.raises(ValueError, match="already has a column 'error'"):
         gridmere.geopandas.to_grid(frame(4326).assign(error=1))
+
+
+@pytest.mark.parametrize("grid, epsg", [("irish", 29903), ("itm", 2157)])
+def test_points_in_ireland_to_the_irish_grids_and_back(grid, epsg):
+    points = geopandas.points_from_xy([-6.2603, -5.9301, -0.1246], [53.3498, 54.5973, 51.5007])
+    gdf = geopandas.GeoDataFrame({"name": ["Dublin", "Belfast", "London"]}, geometry=points,
+                                 crs=4258)
+    out = gridmere.geopandas.to_grid(gdf, grid=grid)
+    assert out.crs.to_epsg() == epsg
+    easting, northing = gridmere.to_grid([53.3498, 54.5973], [-6.2603, -5.9301], grid=grid)
+    assert out.geometry.x[:2].tolist() == easting.tolist()
+    assert out["grid_ref"].tolist()[:2] == gridmere.grid_ref(easting, northing, grid=grid).tolist()
+    assert out["error"].tolist()[2] == message_outside(grid)
+    back = gridmere.geopandas.to_latlong(out.iloc[:2], suffix="_back")
+    assert back.crs.to_epsg() == 4258
+    assert np.allclose(back.geometry.x, [-6.2603, -5.9301], atol=1e-9)
+
+
+def message_outside(grid):
+    return ("Position outside the Irish Grid's range" if grid == "irish"
+            else "Position outside ITM's range")

@@ -91,3 +91,20 @@ def test_dask_array_chunks_on_worker_processes_are_numpy_bit_for_bit(client, fra
     lat2, _ = gridmere.dask.to_latlong_array(easting, northing, errors="nan")
     np.testing.assert_array_equal(client.compute(lat2, sync=True),
                                   gridmere.to_latlong(*want, errors="nan")[0])
+
+
+def test_the_helpers_take_the_irish_grids(client):
+    frame = pd.DataFrame({"latitude": [53.3498, 54.5973, 51.5007],
+                          "longitude": [-6.2603, -5.9301, -0.1246]})
+    out = gridmere.pandas.to_grid(frame, grid="irish")
+    easting, northing = gridmere.to_grid(frame["latitude"][:2], frame["longitude"][:2],
+                                         grid="irish")
+    assert out["grid_ref"].tolist()[:2] == gridmere.grid_ref(easting, northing,
+                                                             grid="irish").tolist()
+    assert out["error"].tolist() == ["", "", "Position outside the Irish Grid's range"]
+    back = gridmere.pandas.to_latlong(out.iloc[:2], ref="grid_ref", grid="irish", suffix="_back")
+    assert back["error_back"].tolist() == ["", ""]
+    import dask.dataframe as dd
+    ddf = dd.from_pandas(frame, npartitions=2)
+    itm = client.compute(gridmere.dask.to_grid(ddf, grid="itm")).result()
+    pd.testing.assert_frame_equal(itm, gridmere.pandas.to_grid(frame, grid="itm"))
