@@ -12,6 +12,7 @@
 
 #include "form/commands.h"
 #include "geodesy/datum.h"
+#include "geodesy/land.h"
 #include "geodesy/ostn15.h"
 #include "geodesy/ostn15_data.h"
 #include "geodesy/transverse_mercator.h"
@@ -258,6 +259,13 @@ void BM_BatchCApi(benchmark::State& state, bool toGrid, int transform) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPoints));
 }
 
+// Where each grid holds: the land raster's lookup, which every conversion makes.
+void BM_PlaceAt(benchmark::State& state) {
+  RunOverSamples(state, [](const SamplePoint& p) {
+    Keep(static_cast<double>(PlaceAt(p.wgs84Latitude, p.wgs84Longitude).land));
+  });
+}
+
 // Decoding the built-in grid, as the first OSTN15 conversion of a run does; the
 // counter is the memory the decoded grid holds.
 void BM_LoadOstn15Grid(benchmark::State& state) {
@@ -288,6 +296,7 @@ BENCHMARK_CAPTURE(BM_TransformAndProject, ToGrid, true);
 BENCHMARK_CAPTURE(BM_TransformAndProject_Ostn15, ToGrid, true);
 BENCHMARK_CAPTURE(BM_TransformAndProject, ToLatLong, false);
 BENCHMARK_CAPTURE(BM_TransformAndProject_Ostn15, ToLatLong, false);
+BENCHMARK(BM_PlaceAt);
 BENCHMARK(BM_ToGridRef_Ostn15);
 BENCHMARK(BM_ToLatLong_Ostn15);
 BENCHMARK_CAPTURE(BM_BatchCApi, ToGrid, true, GRIDMERE_HELMERT)

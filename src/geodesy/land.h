@@ -36,7 +36,8 @@ inline constexpr double kNearLandKm = 5.0;
 inline constexpr double kWatersKm = 22.224;
 
 // The place of a latitude and longitude (signed degrees, on any of the region's datums:
-// they differ by far less than a cell). One cell's lookup, a few nanoseconds.
+// they differ by far less than a cell): one binary search in one row of runs, about
+// 13 ns (bench BM_PlaceAt).
 Place PlaceAt(double latitude, double longitude);
 
 // True for the island of Ireland, either side of the border.
