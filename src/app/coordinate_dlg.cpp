@@ -1,5 +1,6 @@
 #include "app/coordinate_dlg.h"
 
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -73,7 +74,7 @@ static_assert(EveryFieldHasAnEditControl(), "a field is bound to no edit control
 
 constexpr DialogTemplate kForm{u"Gridmere", 160, 129, kFormControls};
 
-constexpr std::array<CommandEntry<CCoordinateDlg>, 9> kCommands{{
+constexpr std::array<CommandEntry<CCoordinateDlg>, 10> kCommands{{
     {CommandEvent::Clicked, kIdToGridRef, &CCoordinateDlg::OnToGridRef},
     {CommandEvent::Clicked, kIdToLatLong, &CCoordinateDlg::OnToLatLong},
     {CommandEvent::Destroyed, 0, &CCoordinateDlg::OnFormDestroy},
@@ -83,6 +84,7 @@ constexpr std::array<CommandEntry<CCoordinateDlg>, 9> kCommands{{
     {CommandEvent::Clicked, kIdCopyGridRef, &CCoordinateDlg::OnCopyGridRef},
     {CommandEvent::Clicked, kIdCopyPosition, &CCoordinateDlg::OnCopyPosition},
     {CommandEvent::Clicked, kIdCopy, &CCoordinateDlg::OnCopy},
+    {CommandEvent::Clicked, kIdAbout, &CCoordinateDlg::OnAbout},
 }};
 
 // What a screen reader says for each field, and the tooltip that says what it takes.
@@ -180,6 +182,7 @@ bool CCoordinateDlg::InitializeForm() {
     } else {
       AddMenuCommand(field.id, u"Copy position", kIdCopyPosition);
     }
+    AddMenuCommand(field.id, u"About Gridmere", kIdAbout);
   }
   // The formats named in words for screen readers; the visible texts stay.
   DescribeControl(kIdFormatDecimal, u"decimal degrees", u"dd.dd, for example 52.6579766021");
@@ -192,6 +195,7 @@ bool CCoordinateDlg::InitializeForm() {
   ShowFieldsForFormat();  // and the buddies of the rows' labels
   AddShortcutCommand(u"Ctrl+Shift+C", kIdCopy);
   AddShortcutCommand(u"Ctrl+Q", kIdCancel);  // ends the program, as Escape does
+  AddShortcutCommand(u"F1", kIdAbout);
   return true;
 }
 
@@ -207,11 +211,56 @@ void CCoordinateDlg::Refuse(Status error) {
 // On a desktop there is no input panel to put away when the form goes.
 void CCoordinateDlg::OnFormDestroy() {}
 
+std::u16string CCoordinateDlg::ReasonOf(Status error, bool toGrid) const {
+  std::u16string text;
+  if (toGrid) {
+    AppendPositionText(fields_, displayFormat_, text);
+  } else {
+    AppendGridRefText(fields_, text);
+  }
+  const QByteArray utf8 =
+      QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+          .toUtf8();
+  const std::string_view read(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  Error reason;
+  if (toGrid) {
+    LatLong position;
+    GridResult result;
+    reason = ConvertPositionText(read, Request{}, position, result);
+  } else {
+    Request request;
+    request.point = SquarePoint::Corner;  // as the form reads a reference
+    PositionResult result;
+    reason = ConvertReference(read, request, result);
+  }
+  return reason.status == error ? QString::fromStdString(reason.detail).toStdU16String()
+                                : std::u16string();
+}
+
+void CCoordinateDlg::RefuseConversion(Status error, bool toGrid) {
+  const std::u16string reason = ReasonOf(error, toGrid);
+  const std::array<int, 3> grid{kIdGridLetters, kIdGridEasting, kIdGridNorthing};
+  if (toGrid) {
+    for (const int id : grid) {
+      if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->clear();
+    }
+  } else {
+    for (const FieldBinding& binding : kFieldBindings) {
+      const int id = binding.controlId;
+      if (std::find(grid.begin(), grid.end(), id) != grid.end()) continue;
+      if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->clear();
+    }
+  }
+  Unannounce();
+  MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning, reason);
+  FocusControl(ControlIdOf(FieldAtFault(fields_, error, displayFormat_)));
+}
+
 void CCoordinateDlg::OnToGridRef() {
   ReadFromControls();
   Status error{};
   if (!ToGridRef(fields_, displayFormat_, error)) {
-    Refuse(error);
+    RefuseConversion(error, true);
     return;
   }
   WriteToControls();
@@ -224,7 +273,7 @@ void CCoordinateDlg::OnToLatLong() {
   ReadFromControls();
   Status error{};
   if (!ToLatLong(fields_, error)) {
-    Refuse(error);
+    RefuseConversion(error, false);
     return;
   }
   WriteToControls();
@@ -274,11 +323,53 @@ void CCoordinateDlg::OnCopy() {
   }
 }
 
+bool CCoordinateDlg::TypedPastTheEnd(int id, char16_t typed) {
+  const int next = id == kIdGridLetters   ? kIdGridEasting
+                   : id == kIdGridEasting ? kIdGridNorthing
+                                          : kNoControlId;
+  const bool digit = typed >= u'0' && typed <= u'9';
+  const bool separator = typed == u' ' || typed == u',';
+  auto* edit = qobject_cast<QLineEdit*>(Control(id));
+  if (next == kNoControlId || edit == nullptr || !(digit || separator) || edit->text().isEmpty()) {
+    return false;
+  }
+  FocusControl(next);  // its text selected: what is typed replaces it
+  if (digit) InsertText(next, std::u16string(1, typed));
+  return true;
+}
+
+namespace {
+
+// A text that reads as a reference is meant to be one: two letters, then a digit
+// somewhere after them.
+bool LooksLikeReference(std::u16string_view text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  return text.size() > 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]) &&
+         std::any_of(text.begin() + 2, text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::string Utf8Of(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+      .toStdString();
+}
+
+}  // namespace
+
 bool CCoordinateDlg::PasteText(int id, std::u16string_view text) {
   ReadFromControls();
   const PasteUndo undo{fields_, displayFormat_, {}};
   if (IsGridField(id)) {
-    if (!PasteReferenceText(text, fields_)) return false;
+    if (!PasteReferenceText(text, fields_)) {
+      if (!LooksLikeReference(text)) return false;
+      // A reference that does not read is refused whole, the form left as it was.
+      GridSquare square;
+      const Error error = ParseGridRef(Utf8Of(text), square);
+      if (error.ok()) return false;
+      MessageBox(MessageText(error.status), kInvalidEntryCaption,
+                 kMessageOk | kMessageIconWarning,
+                 QString::fromStdString(error.detail).toStdU16String());
+      return true;
+    }
   } else {
     DisplayFormat format = displayFormat_;
     if (!PastePositionText(text, fields_, format)) {
@@ -343,11 +434,41 @@ bool CCoordinateDlg::UndoCommand(int) {
     pasteUndo_.reset();
     return false;
   }
+  const PasteRedo redo{pasteUndo_->before, pasteUndo_->after, displayFormat_};
   fields_ = pasteUndo_->before;
   SelectFormat(pasteUndo_->format);
   WriteToControls();
   pasteUndo_.reset();
+  pasteRedo_ = redo;
   return true;
+}
+
+bool CCoordinateDlg::RedoCommand(int) {
+  ReadFromControls();
+  // Only while the form still shows what the undo left.
+  if (!pasteRedo_ || !(fields_ == pasteRedo_->undone)) {
+    pasteRedo_.reset();
+    return false;
+  }
+  pasteUndo_ = PasteUndo{pasteRedo_->undone, displayFormat_, pasteRedo_->after};
+  fields_ = pasteRedo_->after;
+  SelectFormat(pasteRedo_->format);
+  WriteToControls();
+  pasteRedo_.reset();
+  return true;
+}
+
+void CCoordinateDlg::OnAbout() {
+  MessageBox(u"Gridmere " GRIDMERE_VERSION, u"About Gridmere", kMessageOk | kMessageIconInformation,
+             u"Converts between latitude/longitude and Ordnance Survey National Grid "
+             u"references. Free software under the MIT licence.\n\n"
+             u"OSTN15: Copyright (c) 2016, Ordnance Survey and the Ministry of Defence, "
+             u"under the two-clause BSD licence. Where each grid holds: Natural Earth (public "
+             u"domain) through world-atlas (ISC). Qt 6 under the LGPL 3. The notices are "
+             u"installed beside the documentation (share/doc/gridmere).\n\n"
+             u"The same conversions for scripts and files: gridmere-cli (man gridmere-cli). "
+             u"For phones: the page, built with cmake --workflow --preset web (see the "
+             u"README).");
 }
 
 void CCoordinateDlg::OnFormatDecimal() { SwitchFormat(DisplayFormat::FormatDecimal); }

@@ -17,6 +17,7 @@ namespace gridmere {
 inline constexpr int kIdCopyGridRef = 1100;
 inline constexpr int kIdCopyPosition = 1101;
 inline constexpr int kIdCopy = 1102;
+inline constexpr int kIdAbout = 1103;
 
 // The radio button of each display format.
 constexpr int FormatButton(DisplayFormat format) {
@@ -52,6 +53,9 @@ class CCoordinateDlg : public Dialog {
   void OnCopyPosition();
   // The reference when the focus is in a grid field, the position otherwise.
   void OnCopy();
+  // "About Gridmere": the version, the licence, the data's notices, and where the
+  // command line and the page are.
+  void OnAbout();
   // Shows the angle fields of the display format and hides those of the other formats.
   void ShowFieldsForFormat();
 
@@ -68,6 +72,12 @@ class CCoordinateDlg : public Dialog {
   // Ctrl+Z right after a paste that filled the form puts back every field and the
   // display format as they were.
   bool UndoCommand(int id) override;
+  // Ctrl+Shift+Z right after that undo puts the paste back.
+  bool RedoCommand(int id) override;
+  // Typing on past the grid letters (two of them) or the easting (five digits) goes on
+  // into the next grid field, as a whole reference typed would be split; a blank or a
+  // comma after some text moves on to it.
+  bool TypedPastTheEnd(int id, char16_t typed) override;
 
  public:
   // A reference (lettered, letters alone or numeric) fills the grid fields and runs "to
@@ -78,6 +88,13 @@ class CCoordinateDlg : public Dialog {
  protected:
  private:
   void SwitchFormat(DisplayFormat target);
+  // Shows error's box, the command line's reason under the form's message; the fields
+  // of the other side of the form are emptied, so that no earlier answer stays beside
+  // the refusal. toGrid: the refusal is of "to grid ref".
+  void RefuseConversion(Status error, bool toGrid);
+  // The library's reason for error, read from what the form's fields hold: "minutes
+  // must be below 60", "in Ireland, where the Irish Grid holds"; empty when it has none.
+  std::u16string ReasonOf(Status error, bool toGrid) const;
   // Makes format the display format: its radio button checked and its fields shown.
   void SelectFormat(DisplayFormat format);
   // The command's warning, then the focus on the first field of the check that failed.
@@ -90,8 +107,17 @@ class CCoordinateDlg : public Dialog {
     FormFields after;
   };
 
+  // What an undone paste wrote, to put back: the fields as the undo left them, and
+  // those and the format the paste had written.
+  struct PasteRedo {
+    FormFields undone;
+    FormFields after;
+    DisplayFormat format;
+  };
+
   FormFields fields_;
   std::optional<PasteUndo> pasteUndo_;
+  std::optional<PasteRedo> pasteRedo_;
   QIcon formIcon_;
   DisplayFormat displayFormat_{};  // set by InitializeForm before anything reads it
 };

@@ -48,20 +48,13 @@ bool Holds(const std::array<FieldPointer, 3>& fields, FieldPointer field) {
   return std::find(fields.begin(), fields.end(), field) != fields.end();
 }
 
-// An axis that did not read in format from: when fields of its own (those the target
-// format does not share) hold text, the target's own fields are emptied, so that they
-// cannot show an earlier position as if it had been typed. The texts typed stay where
-// they are, and switching back finds nothing of its own to empty by.
+// An axis that did not read in format from: the target's own fields (those the current
+// format does not share) are emptied, so that they can never show an earlier position
+// as if it had been typed, whichever fields hold text. The current format's texts stay
+// as typed.
 void EmptyStaleFields(FormFields& fields, Axis axis, DisplayFormat from, DisplayFormat target) {
   const std::array<FieldPointer, 3> old = FormatFields(axis, from);
-  const std::array<FieldPointer, 3> next = FormatFields(axis, target);
-  const bool typed = std::any_of(old.begin(), old.end(), [&](FieldPointer field) {
-    return field != nullptr && !Holds(next, field) && !(fields.*field).empty();
-  });
-  if (!typed) {
-    return;
-  }
-  for (const FieldPointer field : next) {
+  for (const FieldPointer field : FormatFields(axis, target)) {
     if (field != nullptr && !Holds(old, field)) {
       (fields.*field).clear();
     }

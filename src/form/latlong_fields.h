@@ -33,8 +33,8 @@ void ShowAngleIn(FormFields& fields, const AxisFields& axis, double angle, Displ
 
 // The display-format switch on the fields: each axis that reads in the current
 // format, its hemisphere one of its letters, is rewritten in every format. One that does not keeps
-// the texts of the current format; when those hold text, the texts that only target reads are
-// emptied, so no earlier position shows as typed. Then current becomes target. Shows no message.
+// the texts of the current format, and the texts that only target reads are emptied, so no
+// earlier position shows as typed. Then current becomes target. Shows no message.
 void SwitchDisplayFormat(FormFields& fields, DisplayFormat& current, DisplayFormat target);
 
 }  // namespace gridmere

@@ -260,8 +260,11 @@ bool Dialog::Create() {
 
 void Dialog::BuildControls() {
   FormWindow& window = *window_;
-  window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                        Qt::WindowCloseButtonHint);
+  // A fixed-size form: the window manager is asked for a title, a menu and a close
+  // button alone, so that it offers no maximise (CustomizeWindowHint says so in the
+  // window's Motif hints).
+  window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   window.setWindowTitle(ToQString(form_.caption));
   FitFontToScreen(window, form_.width, form_.height);
   const auto [unitX, unitY] = UnitsOf(window.font());  // the desktop's font, or less
@@ -286,6 +289,9 @@ void Dialog::BuildControls() {
       edit->SetPasteHandler(
           [this, id](const QString& text) { return PasteText(id, text.toStdU16String()); });
       edit->SetUndoHandler([this, id] { return UndoCommand(id); });
+      edit->SetRedoHandler([this, id] { return RedoCommand(id); });
+      edit->SetOverflowHandler(
+          [this, id](QChar typed) { return TypedPastTheEnd(id, typed.unicode()); });
     }
     auto* button = qobject_cast<QAbstractButton*>(control);
     if (row.kind == ControlKind::RadioButton) {
@@ -407,6 +413,11 @@ void Dialog::SetLabelBuddy(std::u16string_view labelText, int id) {
   }
 }
 
+void Dialog::Unannounce() {
+  if (announced_ != nullptr) announced_->setAccessibleDescription(announcedDescription_);
+  announced_ = nullptr;
+}
+
 void Dialog::Announce(std::u16string_view text) {
   if (!window_) return;
   // The focused control's description, which screen readers speak when it changes; the
@@ -459,6 +470,10 @@ bool Dialog::PasteText(int, std::u16string_view) { return false; }
 
 bool Dialog::UndoCommand(int) { return false; }
 
+bool Dialog::RedoCommand(int) { return false; }
+
+bool Dialog::TypedPastTheEnd(int, char16_t) { return false; }
+
 void Dialog::OpenText(std::u16string_view) {}
 
 void Dialog::InsertText(int id, std::u16string_view text) {
@@ -469,8 +484,9 @@ void CopyToClipboard(std::u16string_view text) {
   QGuiApplication::clipboard()->setText(ToQString(text));
 }
 
-int Dialog::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t flags) {
-  return gridmere::MessageBox(Window(), text, caption, flags);
+int Dialog::MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t flags,
+                       std::u16string_view informative) {
+  return gridmere::MessageBox(Window(), text, caption, flags, informative);
 }
 
 void Dialog::Command(CommandEvent event, int id) { HandleCommand(event, id); }

@@ -80,6 +80,8 @@ class Dialog {
   void SetLabelBuddy(std::u16string_view labelText, int id);
   // Has screen readers say text, as the focused control's description.
   void Announce(std::u16string_view text);
+  // Gives the control that Announce described its own description back.
+  void Unannounce();
   // Adds an entry to the context menu of edit control id; choosing it runs the
   // command commandId (a click on that id).
   void AddMenuCommand(int id, std::u16string_view text, int commandId);
@@ -90,8 +92,10 @@ class Dialog {
   // focused edit control. The form never closes on Enter.
   void OnEnter();
 
-  // A message box owned by the form's window.
-  int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t flags);
+  // A message box owned by the form's window; informative, when not empty, says more
+  // under the text.
+  int MessageBox(std::u16string_view text, std::u16string_view caption, std::uint32_t flags,
+                 std::u16string_view informative = {});
 
   // Runs the command table for event on control id (what the window's buttons do).
   void Command(CommandEvent event, int id);
@@ -107,6 +111,12 @@ class Dialog {
   // Offered Ctrl+Z in edit control id before the control undoes its own last edit;
   // true when the form undid something of its own. The base undoes nothing.
   virtual bool UndoCommand(int id);
+  // As UndoCommand, for Ctrl+Shift+Z: true when the form redid what it had undone.
+  virtual bool RedoCommand(int id);
+  // Offered a character typed at the end of full edit control id, or a blank or comma
+  // typed at its end; true when the form took it on (into another control). The base
+  // takes none, and the control keeps its own rules.
+  virtual bool TypedPastTheEnd(int id, char16_t typed);
   // Inserts text into edit control id as if typed: in place of the selection, within
   // the control's typing limit and style.
   void InsertText(int id, std::u16string_view text);

@@ -101,6 +101,12 @@ bool EditControl::OfferPaste(QClipboard::Mode mode) {
 
 void EditControl::SetUndoHandler(UndoHandler handler) { undoHandler_ = std::move(handler); }
 
+void EditControl::SetRedoHandler(UndoHandler handler) { redoHandler_ = std::move(handler); }
+
+void EditControl::SetOverflowHandler(OverflowHandler handler) {
+  overflowHandler_ = std::move(handler);
+}
+
 void EditControl::InsertAsTyped(const QString& text) {
   UserEdit([&] { insert(text); });
 }
@@ -115,9 +121,20 @@ void EditControl::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if ((event->matches(QKeySequence::Paste) && OfferPaste(QClipboard::Clipboard)) ||
-      (event->matches(QKeySequence::Undo) && undoHandler_ && undoHandler_())) {
+      (event->matches(QKeySequence::Undo) && undoHandler_ && undoHandler_()) ||
+      (event->matches(QKeySequence::Redo) && redoHandler_ && redoHandler_())) {
     event->accept();
     return;
+  }
+  const QString typed = event->text();
+  if (overflowHandler_ && typed.size() == 1 && !hasSelectedText() &&
+      cursorPosition() == text().size()) {
+    const QChar c = typed.front();
+    const bool full = text().size() >= typingLimit_;
+    if ((full || c == u' ' || c == u',') && overflowHandler_(c)) {
+      event->accept();
+      return;
+    }
   }
   UserEdit([&] { QLineEdit::keyPressEvent(event); });
 }

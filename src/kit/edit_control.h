@@ -33,6 +33,14 @@ class EditControl : public QLineEdit {
   // own and the control's own undo does not run.
   using UndoHandler = std::function<bool()>;
   void SetUndoHandler(UndoHandler handler);
+  // As the undo handler, for the redo key (Ctrl+Shift+Z).
+  void SetRedoHandler(UndoHandler handler);
+
+  // Is offered a character typed at the end of the control's text when the text is at
+  // its typing limit, and every blank or comma typed: the form may take it on into
+  // another control (true), instead of the character being dropped.
+  using OverflowHandler = std::function<bool(QChar typed)>;
+  void SetOverflowHandler(OverflowHandler handler);
 
   // Inserts text in place of the selection as typing would: styled and within the
   // typing limit.
@@ -59,6 +67,8 @@ class EditControl : public QLineEdit {
   QList<QAction*> menuActions_;
   PasteHandler pasteHandler_;
   UndoHandler undoHandler_;
+  UndoHandler redoHandler_;
+  OverflowHandler overflowHandler_;
 };
 
 }  // namespace gridmere

@@ -30,6 +30,9 @@ QMessageBox::Icon IconOf(std::uint32_t flags) {
 int ShowRealBox(const MessageBoxRequest& request) {
   QMessageBox box(IconOf(request.flags), QString::fromStdU16String(request.caption),
                   QString::fromStdU16String(request.text), QMessageBox::Ok, request.owner);
+  if (!request.informative.empty()) {
+    box.setInformativeText(QString::fromStdU16String(request.informative));
+  }
   box.exec();
   return kMessageResultOk;
 }
@@ -37,8 +40,9 @@ int ShowRealBox(const MessageBoxRequest& request) {
 }  // namespace
 
 int MessageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption,
-               std::uint32_t flags) {
-  MessageBoxRequest request{owner, std::u16string(text), std::u16string(caption), flags};
+               std::uint32_t flags, std::u16string_view informative) {
+  MessageBoxRequest request{owner, std::u16string(text), std::u16string(caption), flags,
+                            std::u16string(informative)};
   if (CurrentHandler()) return CurrentHandler()(request);
   return ShowRealBox(request);
 }

@@ -32,6 +32,7 @@
 #include "app/coordinate_dlg.h"
 #include "form/commands.h"
 #include "form/latlong_fields.h"
+#include "gridmere/version.h"
 #include "message_capture.h"
 
 namespace gridmere {
@@ -366,26 +367,24 @@ TEST_F(FormTest, ToLatLongFillsEveryLatitudeAndLongitudeField) {
 TEST_F(FormTest, AFormatSwitchNeverShowsAnEarlierPositionAsTyped) {
   Set({{kIdGridLetters, u"TG"}, {kIdGridEasting, u"51409"}, {kIdGridNorthing, u"13177"}});
   Click(kIdToLatLong);
-  Set({{kIdLatDegrees, u"51"},
-       {kIdLatMinutes, u"30"},
-       {kIdLatSeconds, u""},
-       {kIdLonDegrees, u"0"},
-       {kIdLonMinutes, u"7"},
-       {kIdLonSeconds, u""},
-       {kIdLonHemisphere, u"W"}});
-  Click(kIdFormatDecimal);
-  EXPECT_EQ(Text(kIdLatDecimalDegrees), u"");
-  EXPECT_EQ(Text(kIdLonDecimalDegrees), u"");
+  // The minutes and seconds cleared and new degrees typed: the latitude no longer
+  // reads, so the decimal minutes of the earlier answer must not show beside it.
+  Set({{kIdLatDegrees, u"53"}, {kIdLatMinutes, u""}, {kIdLatSeconds, u""}});
+  Click(kIdFormatDegMin);
+  EXPECT_EQ(Text(kIdLatDecimalMinutes), u"");
+  EXPECT_EQ(Text(kIdLatDegrees), u"53");
+  EXPECT_EQ(Text(kIdLonDecimalMinutes), u"42.9623000");  // the longitude still reads
   Click(kIdToGridRef);
   ASSERT_EQ(capture.boxes.size(), 1u);
   EXPECT_EQ(capture.boxes[0].text, u"Invalid latitude entered");
-  EXPECT_EQ(Text(kIdGridEasting), u"51409");
 
-  Click(kIdFormatDegMinSec);  // what was typed comes back
-  EXPECT_EQ(Text(kIdLatDegrees), u"51");
-  EXPECT_EQ(Text(kIdLatMinutes), u"30");
-  EXPECT_EQ(Text(kIdLonMinutes), u"7");
-  EXPECT_EQ(Text(kIdLonHemisphere), u"W");
+  // Whichever fields hold text: a latitude without its letter reads as none.
+  capture.boxes.clear();
+  Set({{kIdLatDegrees, u"51"}, {kIdLatDecimalMinutes, u"30"}, {kIdLatHemisphere, u""}});
+  Click(kIdFormatDecimal);
+  EXPECT_EQ(Text(kIdLatDecimalDegrees), u"");
+  EXPECT_EQ(Text(kIdLonDecimalDegrees), u"1.7160383333");
+  EXPECT_TRUE(capture.boxes.empty());
 }
 
 struct FailureCase {
@@ -394,7 +393,7 @@ struct FailureCase {
   const char16_t* message;
 };
 
-TEST_F(FormTest, EachFailureShowsOneMessageAndLeavesEveryControlAsItWas) {
+TEST_F(FormTest, EachFailureShowsOneMessageAndEmptiesTheOtherSide) {
   const FailureCase cases[] = {
       {{}, kIdToGridRef, u"Latitude direction must be 'N' or 'S'"},
       {{{kIdLatDegrees, u"52"}, {kIdLatHemisphere, u"n"}, {kIdLonHemisphere, u"E"}},
@@ -447,9 +446,150 @@ TEST_F(FormTest, EachFailureShowsOneMessageAndLeavesEveryControlAsItWas) {
     EXPECT_EQ(capture.boxes[0].caption, u"Invalid Entry");
     EXPECT_EQ(capture.boxes[0].flags, 0x30u);
     EXPECT_EQ(capture.boxes[0].owner, form.Window());
-    EXPECT_EQ(Controls(), before);  // lower-case "tg" is not written back cleaned
+    // What was typed stays as typed (lower-case "tg" is not written back cleaned); the
+    // other side, which can hold no answer to it, is emptied.
+    FormFields expected = before;
+    for (const FieldBinding& binding : kFieldBindings) {
+      const int id = binding.controlId;
+      const bool grid = id == kIdGridLetters || id == kIdGridEasting || id == kIdGridNorthing;
+      if (grid == (c.button == kIdToGridRef)) {
+        (expected.*binding.field).clear();
+      }
+    }
+    EXPECT_EQ(Controls(), expected);
     EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMinSec);
   }
+}
+
+TEST_F(FormTest, TheBoxGivesTheReasonUnderTheFormsMessage) {
+  const struct {
+    Texts typed;
+    int button;
+    const char16_t* message;
+    const char16_t* reason;
+  } cases[] = {
+      {{{kIdGridLetters, u"TG"}, {kIdGridEasting, u"514"}, {kIdGridNorthing, u"1317"}},
+       kIdToLatLong,
+       u"Bad OS grid reference",
+       u"the easting and northing need the same number of digits"},
+      // Dublin, on the National Grid's rectangle but not its land.
+      {{{kIdLatDegrees, u"53"},
+        {kIdLatMinutes, u"20"},
+        {kIdLatSeconds, u"59"},
+        {kIdLatHemisphere, u"N"},
+        {kIdLonDegrees, u"6"},
+        {kIdLonMinutes, u"15"},
+        {kIdLonSeconds, u"37"},
+        {kIdLonHemisphere, u"W"}},
+       kIdToGridRef,
+       u"Position outside OS grid range",
+       u"in Ireland, where the Irish Grid holds"},
+      {{{kIdGridLetters, u"NW"}, {kIdGridEasting, u"46241"}, {kIdGridNorthing, u"29560"}},
+       kIdToLatLong,
+       u"Bad OS grid reference",
+       u"in Ireland, where the Irish Grid holds"},
+      {{}, kIdToLatLong, u"Invalid OS grid letters", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.message, c.message + std::char_traits<char16_t>::length(c.message)));
+    for (const FieldBinding& binding : kFieldBindings) Edit(binding.controlId)->clear();
+    Set(c.typed);
+    capture.boxes.clear();
+    Click(c.button);
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].text, c.message);
+    EXPECT_EQ(capture.boxes[0].informative, c.reason);
+  }
+}
+
+TEST_F(FormTest, ARefusalTakesTheEarlierAnswerAndItsDescriptionAway) {
+  QApplication::setActiveWindow(form.Window());
+  Set({{kIdLatDegrees, u"50"},
+       {kIdLatMinutes, u"0"},
+       {kIdLatSeconds, u"0"},
+       {kIdLatHemisphere, u"N"},
+       {kIdLonDegrees, u"0"},
+       {kIdLonMinutes, u"0"},
+       {kIdLonSeconds, u"0"},
+       {kIdLonHemisphere, u"W"}});
+  form.Control(kIdLatSeconds)->setFocus();
+  QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
+  ASSERT_EQ(Text(kIdGridLetters) + u" " + Text(kIdGridEasting) + u" " + Text(kIdGridNorthing),
+            u"TV 43429 13009");
+  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), u"TV 43429 13009"_qs);
+  Set({{kIdLatDegrees, u"49"}});
+  QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
+  ASSERT_EQ(capture.boxes.size(), 1u);
+  EXPECT_EQ(capture.boxes[0].text, u"Position outside OS grid range");
+  EXPECT_EQ(Text(kIdGridLetters) + Text(kIdGridEasting) + Text(kIdGridNorthing), u"");
+  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), QString());
+  EXPECT_EQ(Text(kIdLatDegrees), u"49");  // as typed
+}
+
+TEST_F(FormTest, AReferenceTypedIntoTheLettersGoesOnIntoTheDigits) {
+  const struct {
+    const char* typed;
+    const char16_t* letters;
+    const char16_t* easting;
+    const char16_t* northing;
+  } cases[] = {
+      {"TG5140913177", u"TG", u"51409", u"13177"},
+      {"tg 514 131", u"TG", u"514", u"131"},
+      {"TQ 30270,79641", u"TQ", u"30270", u"79641"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Set({{kIdGridLetters, u""}, {kIdGridEasting, u"99999"}, {kIdGridNorthing, u"99999"}});
+    QApplication::setActiveWindow(form.Window());
+    form.Control(kIdGridLetters)->setFocus();
+    // Each key to the field that has the focus, as a keyboard sends it.
+    for (const char key : std::string_view(c.typed)) {
+      QTest::keyClicks(QApplication::focusWidget(), QString(QChar::fromLatin1(key)));
+    }
+    EXPECT_EQ(Text(kIdGridLetters), c.letters);
+    EXPECT_EQ(Text(kIdGridEasting), c.easting);
+    EXPECT_EQ(Text(kIdGridNorthing), c.northing);
+  }
+  // Enter converts what was typed, not the square's corner.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(Text(kIdLatDegrees) + u":" + Text(kIdLatMinutes) + u":" + Text(kIdLatSeconds),
+            u"51:30:2.529");
+  EXPECT_TRUE(capture.boxes.empty());
+}
+
+TEST_F(FormTest, APastedReferenceThatDoesNotReadIsRefusedWhole) {
+  const struct {
+    const char16_t* pasted;
+    const char16_t* message;
+    const char16_t* reason;
+  } cases[] = {
+      {u"TG 51409 1317", u"Bad OS grid reference",
+       u"the easting and northing need the same number of digits"},
+      {u"TG 51409 13177 extra", u"Bad OS grid reference",
+       u"the easting and northing must be digits"},
+      {u"TG-51409-13177", u"Invalid OS grid letters", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pasted, c.pasted + std::char_traits<char16_t>::length(c.pasted)));
+    Set({{kIdGridLetters, u"TQ"}, {kIdGridEasting, u"30270"}, {kIdGridNorthing, u"79641"}});
+    const FormFields before = Controls();
+    capture.boxes.clear();
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(c.pasted));
+    form.Control(kIdGridLetters)->setFocus();
+    qobject_cast<QLineEdit*>(form.Control(kIdGridLetters))->selectAll();
+    QTest::keySequence(form.Control(kIdGridLetters), QKeySequence::Paste);
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].text, c.message);
+    EXPECT_EQ(capture.boxes[0].informative, c.reason);
+    EXPECT_EQ(Controls(), before);
+  }
+}
+
+TEST_F(FormTest, TheWindowIsFixedInSizeWithNoMaximise) {
+  const Qt::WindowFlags flags = form.Window()->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(form.Window()->minimumSize(), form.Window()->maximumSize());
 }
 
 // The ids Tab visits from the grid letters until it comes back to them.
@@ -921,14 +1061,6 @@ TEST_F(FormTest, AWholeReferenceOrPositionPastedFillsItsFieldsAndOtherTextPastes
        DisplayFormat::FormatDegMinSec,
        {{kIdGridLetters, u"TQ"}},
        0},
-      {"a reference that does not read",
-       PasteRoute::CtrlV,
-       DisplayFormat::FormatDegMinSec,
-       kIdGridEasting,
-       u"TG 514 1317",
-       DisplayFormat::FormatDegMinSec,
-       {},
-       0},
       {"a numeric reference names no square",
        PasteRoute::CtrlV,
        DisplayFormat::FormatDegMinSec,
@@ -1073,11 +1205,35 @@ TEST_F(FormTest, UndoAfterAWholeFormPasteRestoresEveryFieldAndTheFormat) {
   EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDegMinSec);
   ExpectVisibleFieldsOf(DisplayFormat::FormatDegMinSec);
 
+  // Ctrl+Shift+Z puts the paste back, once.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDecimal);
+  EXPECT_EQ(Text(kIdLatDecimalDegrees), u"52.65798");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Controls(), typed);
+
   PasteInto(form.Control(kIdLatSeconds), PasteRoute::CtrlV, u"52.65798, 1.71604"_qs);
   QTest::keyClicks(QApplication::focusWidget(), "9");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(form.CurrentFormat(), DisplayFormat::FormatDecimal);  // the typing undone only
   EXPECT_TRUE(capture.boxes.empty());
+}
+
+TEST_F(FormTest, AboutGridmereFromF1AndEveryFieldsMenu) {
+  QApplication::setActiveWindow(form.Window());
+  form.Control(kIdLatDegrees)->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  ChooseFromContextMenu(form.Control(kIdGridEasting), "About Gridmere");
+  ASSERT_EQ(capture.boxes.size(), 2u);
+  for (const MessageBoxRequest& box : capture.boxes) {
+    EXPECT_EQ(box.caption, u"About Gridmere");
+    EXPECT_EQ(box.text, u"Gridmere " GRIDMERE_VERSION);
+    const QString more = QString::fromStdU16String(box.informative);
+    for (const char* says : {"MIT licence", "OSTN15", "Ordnance Survey", "Natural Earth",
+                             "gridmere-cli", "page"}) {
+      EXPECT_TRUE(more.contains(QString::fromLatin1(says))) << says;
+    }
+  }
 }
 
 TEST_F(FormTest, EveryControlHasAnAccessibleNameAndEveryFieldATooltip) {

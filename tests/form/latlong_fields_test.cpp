@@ -76,6 +76,9 @@ TEST(SwitchDisplayFormat, RewritesOnlyTheAxesThatRead) {
 
 // An axis that does not read must not leave an earlier position in the fields that
 // only the new format reads, while everything typed stays for the way back.
+// An axis that does not read leaves the new format's own texts empty, whichever texts
+// it holds, so that none shows an earlier position as if typed; the texts of the format
+// switched from stay as they were.
 TEST(SwitchDisplayFormat, EmptiesTheNewFormatsOwnTextsOfAnAxisThatDoesNotRead) {
   FormFields converted;  // every latitude format filled by an earlier conversion
   ShowLatitude(converted, 52.6579766021);
@@ -96,26 +99,37 @@ TEST(SwitchDisplayFormat, EmptiesTheNewFormatsOwnTextsOfAnAxisThatDoesNotRead) {
   FormFields halfTypedToDegMin = halfTyped;
   halfTypedToDegMin.latDecimalMinutes = u"";  // the degrees are shared and stay
 
-  // Only the degrees, which both formats read, hold text: as on the way back above,
-  // the minutes and seconds may be what was typed, and they stay.
-  FormFields degreesOnly = converted;
-  degreesOnly.latDecimalMinutes = u"";
+  FormFields backFromDecimal = halfTypedToDecimal;  // nothing of dd.dd to read back from
+  backFromDecimal.latDegrees = u"";
+  backFromDecimal.latMinutes = u"";
+  FormFields backFromDegMin = halfTypedToDegMin;
+  backFromDegMin.latMinutes = u"";  // the shared degrees stay
 
-  FormFields backFromDecimal = halfTypedToDecimal;  // the typed texts come back
+  // Only the degrees, which both formats read, hold text, the minutes cleared: the
+  // seconds of the earlier answer go too.
+  FormFields degreesOnly = converted;
+  degreesOnly.latDegrees = u"53";
+  degreesOnly.latDecimalMinutes = u"";
+  FormFields degreesOnlyAfter = degreesOnly;
+  degreesOnlyAfter.latMinutes = u"";
+  degreesOnlyAfter.latSeconds = u"";
 
   FormFields lettersOnly;
   lettersOnly.latHemisphere = u"N";
-  lettersOnly.latDecimalDegrees = u"12.5";  // no text of the old format: left alone
+  lettersOnly.latDecimalDegrees = u"12.5";
+  FormFields lettersOnlyAfter = lettersOnly;
+  lettersOnlyAfter.latDecimalDegrees = u"";
 
   const Case cases[] = {
       {"to decimal", F::FormatDegMinSec, F::FormatDecimal, halfTyped, halfTypedToDecimal},
       {"to degrees and minutes", F::FormatDegMinSec, F::FormatDegMin, halfTyped, halfTypedToDegMin},
-      {"back from decimal", F::FormatDecimal, F::FormatDegMinSec, backFromDecimal, backFromDecimal},
+      {"back from decimal", F::FormatDecimal, F::FormatDegMinSec, halfTypedToDecimal,
+       backFromDecimal},
       {"back from degrees and minutes", F::FormatDegMin, F::FormatDegMinSec, halfTypedToDegMin,
-       halfTypedToDegMin},
-      {"shared degrees only", F::FormatDegMin, F::FormatDegMinSec, degreesOnly, degreesOnly},
+       backFromDegMin},
+      {"shared degrees only", F::FormatDegMin, F::FormatDegMinSec, degreesOnly, degreesOnlyAfter},
       {"nothing typed but the letter", F::FormatDegMinSec, F::FormatDecimal, lettersOnly,
-       lettersOnly},
+       lettersOnlyAfter},
   };
   for (const Case& c : cases) {
     FormFields fields = c.before;
