@@ -52,7 +52,7 @@ constexpr std::array<ControlTemplate, 26> kFormControls{{
     {ControlKind::RadioButton, kIdFormatDecimal, u"dd.dd", 4, 56, 35, 10, kRadio | kStyleGroup},
     {ControlKind::RadioButton, kIdFormatDegMin, u"dd:mm.mm", 40, 56, 51, 10, kRadio},
     {ControlKind::RadioButton, kIdFormatDegMinSec, u"dd:mm:ss.ss", 92, 56, 56, 10, kRadio},
-    {ControlKind::Edit, kIdLatDecimalDegrees, u"", 20, 40, 60, 13, kHiddenEdit},
+    {ControlKind::Edit, kIdLatDecimalDegrees, u"", 16, 40, 64, 13, kHiddenEdit},
     {ControlKind::Edit, kIdLonDecimalDegrees, u"", 16, 24, 64, 13, kHiddenEdit},
 }};
 

@@ -158,10 +158,11 @@ bool SameRow(const QRect& a, const QRect& b) {
   return a.top() < b.bottom() && b.top() < a.bottom();
 }
 
-// The width a label, button or radio button needs to show its text whole: a push
-// button's text and the frame and margins its style puts round it, which is less than
-// the width the style would like a button to have.
+// The width a label, button, radio button or edit control needs to show its text whole:
+// a push button's text and the frame and margins its style puts round it, which is less
+// than the width the style would like a button to have; an edit control's longest text.
 int TextWidthNeeded(const QWidget& control) {
+  if (const auto* edit = dynamic_cast<const EditControl*>(&control)) return edit->WidthForText();
   const auto* button = qobject_cast<const QPushButton*>(&control);
   if (button == nullptr) return control.sizeHint().width();
   QStyleOptionButton option;
@@ -173,9 +174,13 @@ int TextWidthNeeded(const QWidget& control) {
          contents.width();
 }
 
-// A label, button or radio button whose box is narrower than its text (a wide or
-// monospace font) is widened to its text; the controls to its right in its row that it
-// would then run into move right by as much, and the window grows to hold them.
+// The least room between a widened label and the control to its right, in pixels.
+constexpr int kLabelGap = 3;
+
+// A label, button, radio button or edit control whose box is narrower than its text (a
+// wide or monospace font, a style's wide frame) is widened to its text; the controls to
+// its right in its row that it would then run into move right by as much, and the
+// window grows to hold them.
 void WidenToText(QWidget& window) {
   const QList<QWidget*> controls = window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   const auto rightmost = [&] {
@@ -186,11 +191,21 @@ void WidenToText(QWidget& window) {
   const int margin = window.width() - rightmost();  // the form's own, at its right
   for (QWidget* control : controls) {
     if (qobject_cast<QLabel*>(control) == nullptr &&
-        qobject_cast<QAbstractButton*>(control) == nullptr) {
+        qobject_cast<QAbstractButton*>(control) == nullptr &&
+        dynamic_cast<EditControl*>(control) == nullptr) {
       continue;
     }
     const QRect box = control->geometry();
-    const int needed = TextWidthNeeded(*control);
+    int needed = TextWidthNeeded(*control);
+    if (qobject_cast<QLabel*>(control) != nullptr) {
+      // Labels that start at one x (the rows' labels) widen as one column, so that the
+      // rows' fields stay aligned.
+      for (const QWidget* other : controls) {
+        if (qobject_cast<const QLabel*>(other) != nullptr && other->x() == box.left()) {
+          needed = std::max(needed, TextWidthNeeded(*other));
+        }
+      }
+    }
     if (needed <= box.width()) continue;
     int firstRight = std::numeric_limits<int>::max();
     for (const QWidget* other : controls) {
@@ -199,7 +214,9 @@ void WidenToText(QWidget& window) {
         firstRight = std::min(firstRight, place.left());
       }
     }
-    const int shift = box.left() + needed - firstRight;
+    // A label keeps a few pixels clear of the field it names.
+    const int gap = qobject_cast<QLabel*>(control) != nullptr ? kLabelGap : 0;
+    const int shift = box.left() + needed + gap - firstRight;
     for (QWidget* other : controls) {
       const QRect place = other->geometry();
       if (shift > 0 && other != control && place.left() >= box.right() && SameRow(place, box)) {
@@ -508,6 +525,8 @@ void Dialog::ExchangeFields(FieldExchange&) {}
 
 bool Dialog::InitializeForm() {
   WriteToControls();
+  // The exchange has given each edit control its typing limit, and so its widest text.
+  WidenToText(*window_);
   return true;
 }
 

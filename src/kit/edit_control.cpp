@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -50,6 +52,28 @@ EditControl::EditControl(std::uint32_t style, QWidget* parent)
 }
 
 void EditControl::SetTypingLimit(int limit) { typingLimit_ = limit > 0 ? limit : INT_MAX; }
+
+int EditControl::WidthForText() const {
+  if (typingLimit_ == INT_MAX) return width();
+  const QFontMetrics metrics = fontMetrics();
+  QChar widest = u'W';
+  if (!upperCase_) {
+    widest = u'0';
+    for (const QChar digit : u"0123456789"_qs) {
+      if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
+    }
+  }
+  // The text, QLineEdit's two pixels of margin each side, the text margins and the
+  // cursor's pixel, inside the contents rectangle the style leaves within its frame. (The
+  // style's own size for a line edit can hold a minimum width far beyond a short text.)
+  const QMargins margins = textMargins();
+  const int text = metrics.horizontalAdvance(QString(typingLimit_, widest)) + 4 + margins.left() +
+                   margins.right() + 1;
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  return text + (width() - contents.width());
+}
 
 template <class Edit>
 void EditControl::UserEdit(Edit edit) {

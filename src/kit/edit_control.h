@@ -20,6 +20,11 @@ class EditControl : public QLineEdit {
   void SetTypingLimit(int limit);
   int TypingLimit() const { return typingLimit_; }
 
+  // The width that shows the control's longest text whole under its style and font:
+  // its typing limit of its widest character (a digit, or "W" in an upper-case one) in
+  // the style's frame and margins. Its own width when it has no typing limit.
+  int WidthForText() const;
+
   // Adds action to the end of the control's context menu, after the standard entries.
   void AddMenuAction(QAction* action);
 

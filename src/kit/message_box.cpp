@@ -1,6 +1,7 @@
 #include "kit/message_box.h"
 
 #include <QMessageBox>
+#include <QWidget>
 #include <QString>
 #include <utility>
 
@@ -30,6 +31,8 @@ QMessageBox::Icon IconOf(std::uint32_t flags) {
 int ShowRealBox(const MessageBoxRequest& request) {
   QMessageBox box(IconOf(request.flags), QString::fromStdU16String(request.caption),
                   QString::fromStdU16String(request.text), QMessageBox::Ok, request.owner);
+  // The form's font, which it may have made smaller to fit the screen.
+  if (request.owner != nullptr) box.setFont(request.owner->font());
   if (!request.informative.empty()) {
     box.setInformativeText(QString::fromStdU16String(request.informative));
   }

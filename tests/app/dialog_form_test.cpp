@@ -1512,6 +1512,74 @@ TEST_F(FormSizing, NoTextIsClippedWithAMonospaceFont) {
   EXPECT_LE(radios[1].right(), radios[2].left());
 }
 
+// Every edit field shows its longest text whole inside its contents under the style in
+// use (CTest runs this under Fusion, Adwaita and Adwaita-Dark, QT_STYLE_OVERRIDE), with
+// the default font, DejaVu Sans Mono 9 and 15 pt; no field runs into the next of its
+// row, and the dd.dd latitude and longitude start at the same x. A screenshot of each
+// is kept beside the test (GRIDMERE_SCREENSHOT_DIR).
+TEST_F(FormSizing, EveryFieldShowsItsLongestTextUnderTheStyle) {
+  QFont large = QApplication::font();
+  large.setPointSizeF(15.0);
+  const struct {
+    const char* name;
+    QFont font;
+  } fonts[] = {{"default", QApplication::font()},
+               {"mono9", QFont(u"DejaVu Sans Mono"_qs, 9)},
+               {"15pt", large}};
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(f.name);
+    CCoordinateDlg sized;
+    QApplication::setFont(f.font);
+    ASSERT_TRUE(sized.Create());
+    QWidget& window = *sized.Window();
+    for (const FieldBinding& binding : kFieldBindings) {
+      auto* edit = qobject_cast<QLineEdit*>(sized.Control(binding.controlId));
+      ASSERT_NE(edit, nullptr);
+      const bool upper = binding.controlId == kIdGridLetters ||
+                         binding.controlId == kIdLatHemisphere ||
+                         binding.controlId == kIdLonHemisphere;
+      const QString longest(binding.maxCharacters, upper ? u'W' : u'8');
+      QStyleOptionFrame option;
+      option.initFrom(edit);
+      option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+      const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option,
+                                                           edit);
+      // The text inside its contents, less QLineEdit's own two pixels each side.
+      EXPECT_GE(contents.width() - 4, edit->fontMetrics().horizontalAdvance(longest))
+          << "control " << binding.controlId;
+    }
+    // Fields of one row shown together never overlap.
+    for (const DisplayFormat format : {DisplayFormat::FormatDegMinSec, DisplayFormat::FormatDegMin,
+                                       DisplayFormat::FormatDecimal}) {
+      std::vector<QRect> boxes;
+      for (const int id : VisibleAngleFields(format)) {
+        boxes.push_back(sized.Control(id)->geometry());
+      }
+      for (const QRect& a : boxes) {
+        for (const QRect& b : boxes) {
+          if (a != b) {
+            EXPECT_FALSE(a.intersects(b)) << static_cast<int>(format);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(sized.Control(kIdLatDecimalDegrees)->x(), sized.Control(kIdLonDecimalDegrees)->x());
+    // Each row's label ends before its first field begins.
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+      if (label->buddy() != nullptr) {
+        EXPECT_LT(label->geometry().right(), label->buddy()->x()) << label->text().toStdString();
+      }
+    }
+    if (const char* dir = std::getenv("GRIDMERE_SCREENSHOT_DIR")) {
+      window.show();
+      QApplication::processEvents();
+      const QString style = QApplication::style()->name();
+      window.grab().save(QString::fromLocal8Bit(dir) + u"/form-"_qs + style + u"-"_qs +
+                         QString::fromLatin1(f.name) + u".png"_qs);
+    }
+  }
+}
+
 // A large font on a small screen (15 pt at twice the scale on 800x600, which CTest also
 // runs) still gives a window that fits the screen's work area with its title bar.
 TEST_F(FormSizing, TheWindowFitsTheScreen) {
