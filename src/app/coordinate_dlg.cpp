@@ -345,7 +345,8 @@ namespace {
 bool LooksLikeReference(std::u16string_view text) {
   while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
   return text.size() > 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]) &&
-         std::any_of(text.begin() + 2, text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+         std::any_of(text.begin() + 2, text.end(),
+                     [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
 std::string Utf8Of(std::u16string_view text) {
@@ -365,8 +366,7 @@ bool CCoordinateDlg::PasteText(int id, std::u16string_view text) {
       GridSquare square;
       const Error error = ParseGridRef(Utf8Of(text), square);
       if (error.ok()) return false;
-      MessageBox(MessageText(error.status), kInvalidEntryCaption,
-                 kMessageOk | kMessageIconWarning,
+      MessageBox(MessageText(error.status), kInvalidEntryCaption, kMessageOk | kMessageIconWarning,
                  QString::fromStdString(error.detail).toStdU16String());
       return true;
     }

@@ -1,8 +1,8 @@
 #include "kit/message_box.h"
 
 #include <QMessageBox>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <utility>
 
 namespace gridmere {

@@ -21,7 +21,7 @@ struct MessageBoxRequest {
   QWidget* owner;  // the box is modal to this window; may be null
   std::u16string text;
   std::u16string caption;
-  std::uint32_t flags;  // icon bits | button bits (only OK is offered)
+  std::uint32_t flags;         // icon bits | button bits (only OK is offered)
   std::u16string informative;  // more, under the text; empty for none
 };
 

@@ -1229,8 +1229,8 @@ TEST_F(FormTest, AboutGridmereFromF1AndEveryFieldsMenu) {
     EXPECT_EQ(box.caption, u"About Gridmere");
     EXPECT_EQ(box.text, u"Gridmere " GRIDMERE_VERSION);
     const QString more = QString::fromStdU16String(box.informative);
-    for (const char* says : {"MIT licence", "OSTN15", "Ordnance Survey", "Natural Earth",
-                             "gridmere-cli", "page"}) {
+    for (const char* says :
+         {"MIT licence", "OSTN15", "Ordnance Survey", "Natural Earth", "gridmere-cli", "page"}) {
       EXPECT_TRUE(more.contains(QString::fromLatin1(says))) << says;
     }
   }
@@ -1542,8 +1542,8 @@ TEST_F(FormSizing, EveryFieldShowsItsLongestTextUnderTheStyle) {
       QStyleOptionFrame option;
       option.initFrom(edit);
       option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-      const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option,
-                                                           edit);
+      const QRect contents =
+          edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
       // The text inside its contents, less QLineEdit's own two pixels each side.
       EXPECT_GE(contents.width() - 4, edit->fontMetrics().horizontalAdvance(longest))
           << "control " << binding.controlId;
