@@ -426,7 +426,13 @@ void Dialog::NameGroup(int radioId, std::u16string_view name) {
 void Dialog::SetLabelBuddy(std::u16string_view labelText, int id) {
   if (!window_) return;
   for (QLabel* label : window_->findChildren<QLabel*>()) {
-    if (label->text() == ToQString(labelText)) label->setBuddy(Control(id));
+    if (label->text() != ToQString(labelText)) continue;
+    QWidget* buddy = Control(id);
+    label->setBuddy(buddy);
+    if (buddy == nullptr) continue;
+    // On its field's text line: as tall as the field, its text centred as the field's.
+    label->setGeometry(label->x(), buddy->y(), label->width(), buddy->height());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
 }
 

@@ -76,7 +76,8 @@ class Dialog {
   void DescribeControl(int id, std::u16string_view name, std::u16string_view tooltip);
   // Names the group of radio button radioId, as screen readers say it.
   void NameGroup(int radioId, std::u16string_view name);
-  // Makes the label that shows labelText the label of control id, for screen readers.
+  // Makes the label that shows labelText the label of control id, for screen readers,
+  // and puts it on the control's text line.
   void SetLabelBuddy(std::u16string_view labelText, int id);
   // Has screen readers say text, as the focused control's description.
   void Announce(std::u16string_view text);

@@ -1564,11 +1564,15 @@ TEST_F(FormSizing, EveryFieldShowsItsLongestTextUnderTheStyle) {
       }
     }
     EXPECT_EQ(sized.Control(kIdLatDecimalDegrees)->x(), sized.Control(kIdLonDecimalDegrees)->x());
-    // Each row's label ends before its first field begins.
+    // Each row's label ends before its first field begins, its text on the field's line.
     for (QLabel* label : window.findChildren<QLabel*>()) {
-      if (label->buddy() != nullptr) {
-        EXPECT_LT(label->geometry().right(), label->buddy()->x()) << label->text().toStdString();
-      }
+      QWidget* field = label->buddy();
+      if (field == nullptr) continue;
+      EXPECT_LT(label->geometry().right(), field->x()) << label->text().toStdString();
+      const QRect text = label->fontMetrics().boundingRect(
+          label->contentsRect(), static_cast<int>(label->alignment()), label->text());
+      EXPECT_LE(std::abs(label->y() + text.center().y() - field->geometry().center().y()), 1)
+          << label->text().toStdString();
     }
     if (const char* dir = std::getenv("GRIDMERE_SCREENSHOT_DIR")) {
       window.show();
