@@ -1,10 +1,21 @@
 #!/bin/sh
-# Makes the PNG renditions of the program's icon from its SVG, at every size that
-# cmake --install puts into the hicolor theme. Run it after changing the SVG and
-# commit the PNGs. Needs rsvg-convert (librsvg2-bin; scripts/install-deps.sh).
+# Makes the PNG renditions of the program's icon at every size that cmake --install
+# puts into the hicolor theme: 16 and 24 px from their pixel drawings (the XPMs, which
+# the program also carries), which the SVG shrunk that far would blur, and the larger
+# ones from the SVG. Run it after changing either and commit the PNGs. Needs
+# rsvg-convert (librsvg2-bin) and netpbm (scripts/install-deps.sh).
 set -eu
 cd "$(dirname "$0")/../src/app/icons"
-for size in 16 24 32 48 64 128 256; do
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for size in 16 24; do
+  # netpbm reads the classic declaration, not the const one the program compiles.
+  sed 's/^static const char\* const \(.*\)\[\] = {/static char *\1[] = {/' \
+    "gridmere-$size.xpm" > "$work/icon.xpm"
+  xpmtoppm --alphaout="$work/alpha.pgm" "$work/icon.xpm" > "$work/icon.ppm"
+  pnmtopng -alpha="$work/alpha.pgm" "$work/icon.ppm" > "gridmere-$size.png"
+done
+for size in 32 48 64 128 256; do
   rsvg-convert --width "$size" --height "$size" --output "gridmere-$size.png" gridmere.svg
 done
 echo "wrote $(ls gridmere-*.png | tr '\n' ' ')"

@@ -3,6 +3,7 @@
 #include <QPixmap>
 
 #include "app/icons/gridmere-16.xpm"
+#include "app/icons/gridmere-24.xpm"
 #include "app/icons/gridmere-32.xpm"
 
 namespace gridmere {
@@ -10,8 +11,9 @@ namespace gridmere {
 QIcon GridmereIcon() {
   QIcon icon;
   icon.addPixmap(QPixmap(gridmere_32_xpm));
+  icon.addPixmap(QPixmap(gridmere_24_xpm));
   icon.addPixmap(QPixmap(gridmere_16_xpm));
-  return icon;
+  return QIcon::fromTheme(QStringLiteral("gridmere"), icon);
 }
 
 }  // namespace gridmere

@@ -5,7 +5,9 @@
 
 namespace gridmere {
 
-// The icon with its 32x32 and 16x16 images (8 of 16 possible colours each).
+// The installed icon theme's "gridmere" when there is one (every size it holds, for a
+// high-density taskbar), else the built-in 32, 24 and 16 px drawings (8 colours each,
+// drawn for their size).
 QIcon GridmereIcon();
 
 }  // namespace gridmere

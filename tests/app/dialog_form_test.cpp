@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,17 +22,20 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/coordinate_dlg.h"
+#include "app/gridmere_icon.h"
 #include "form/commands.h"
 #include "form/latlong_fields.h"
 #include "gridmere/version.h"
@@ -1465,6 +1471,50 @@ TEST_F(FormTest, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
 }
 
 // The form under a desktop font of the user's: built with it as the application font.
+// The 16 and 24 px icons that cmake --install puts into the theme are the program's own
+// pixel drawings, not the SVG shrunk: the same pixels, a handful of colours.
+TEST(FormIcon, SmallSizesAreDrawnForTheirSize) {
+  const QString icons = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../src/app/icons/");
+  for (const int size : {16, 24}) {
+    const QImage installed =
+        QImage(icons + u"gridmere-%1.png"_qs.arg(size)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(installed.size(), QSize(size, size));
+    const QImage built =
+        GridmereIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(installed, built) << size;
+    std::set<QRgb> colours;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) colours.insert(installed.pixel(x, y));
+    }
+    EXPECT_LE(colours.size(), 8u) << size;
+  }
+}
+
+// With the icon installed in a theme, the window takes the theme's, all its sizes.
+TEST(FormIcon, TheInstalledThemesIconWhenThereIsOne) {
+  QTemporaryDir theme;
+  ASSERT_TRUE(theme.isValid());
+  const QString apps = theme.path() + u"/hicolor/256x256/apps"_qs;
+  ASSERT_TRUE(QDir().mkpath(apps));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../src/app/icons/gridmere-256.png"),
+                  apps + u"/gridmere.png"_qs));
+  QFile index(theme.path() + u"/hicolor/index.theme"_qs);
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+  index.write(
+      "[Icon Theme]\nName=hicolor\nDirectories=256x256/apps\n\n"
+      "[256x256/apps]\nSize=256\n");
+  index.close();
+  const QStringList paths = QIcon::themeSearchPaths();
+  const QString name = QIcon::themeName();
+  QIcon::setThemeSearchPaths({theme.path()});
+  QIcon::setThemeName(u"hicolor"_qs);
+  EXPECT_TRUE(GridmereIcon().availableSizes().contains(QSize(256, 256)));
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setThemeName(name);
+  EXPECT_FALSE(GridmereIcon().availableSizes().isEmpty());
+}
+
 class FormSizing : public testing::Test {
  protected:
   void TearDown() override { QApplication::setFont(saved); }
