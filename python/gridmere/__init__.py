@@ -119,6 +119,11 @@ def _hinted(text):
     return text
 
 
+def _grid_ref_message(text, grid):
+    """The whole message of a reference text read on grid (a GRIDS number), hinted."""
+    return _hinted(_core.grid_ref_message(text, grid))
+
+
 def _choice(name, value, choices):
     try:
         return choices[value]
@@ -407,7 +412,7 @@ def parse_grid_ref(texts, point="centre", threads=0, errors="raise", grid="gb"):
     flat, shape, scalar = _texts(texts)
     easting, northing, digits, status = _core.parse_grid_refs(flat, on, code, _threads(threads))
     return _shaped((easting, northing, digits), status, _text_form(shape, scalar), errors,
-                   lambda i: _hinted(_core.grid_ref_message(flat[i], on)))
+                   lambda i: _grid_ref_message(flat[i], on))
 
 
 def parse_position(texts, threads=0, errors="raise", order="latlon"):

@@ -108,7 +108,7 @@ def to_latlong(df, easting="easting", northing="northing", ref=None, transform="
 
         def explain(i):
             if read[i]:
-                return _gridmere._hinted(_gridmere._core.grid_ref_message(flat[i], on))
+                return _gridmere._grid_ref_message(flat[i], on)
             return conversion(i)
 
         errors = _errors_column(status, explain)

@@ -149,6 +149,16 @@ Axis AxisOfControl(int id) {
   return Axis::Longitude;
 }
 
+// A form text as the library reads it.
+std::string Utf8Of(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+      .toStdString();
+}
+
+std::u16string Utf16Of(const std::string& text) {
+  return QString::fromStdString(text).toStdU16String();
+}
+
 // The rows of the angle fields, longitude first, as the form hides and shows them.
 constexpr std::array<Axis, 2> kRows{Axis::Longitude, Axis::Latitude};
 
@@ -203,8 +213,12 @@ int CCoordinateDlg::EnterCommand(int id) const {
   return IsGridField(id) ? kIdToLatLong : kIdToGridRef;
 }
 
-void CCoordinateDlg::Refuse(Status error) {
-  MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning);
+void CCoordinateDlg::InvalidEntry(Status error, std::u16string_view reason) {
+  MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning, reason);
+}
+
+void CCoordinateDlg::Refuse(Status error, std::u16string_view reason) {
+  InvalidEntry(error, reason);
   FocusControl(ControlIdOf(FieldAtFault(fields_, error, displayFormat_)));
 }
 
@@ -218,10 +232,7 @@ std::u16string CCoordinateDlg::ReasonOf(Status error, bool toGrid) const {
   } else {
     AppendGridRefText(fields_, text);
   }
-  const QByteArray utf8 =
-      QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
-          .toUtf8();
-  const std::string_view read(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+  const std::string read = Utf8Of(text);
   Error reason;
   if (toGrid) {
     LatLong position;
@@ -233,27 +244,18 @@ std::u16string CCoordinateDlg::ReasonOf(Status error, bool toGrid) const {
     PositionResult result;
     reason = ConvertReference(read, request, result);
   }
-  return reason.status == error ? QString::fromStdString(reason.detail).toStdU16String()
-                                : std::u16string();
+  return reason.status == error ? Utf16Of(reason.detail) : std::u16string();
 }
 
 void CCoordinateDlg::RefuseConversion(Status error, bool toGrid) {
   const std::u16string reason = ReasonOf(error, toGrid);
-  const std::array<int, 3> grid{kIdGridLetters, kIdGridEasting, kIdGridNorthing};
-  if (toGrid) {
-    for (const int id : grid) {
-      if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->clear();
-    }
-  } else {
-    for (const FieldBinding& binding : kFieldBindings) {
-      const int id = binding.controlId;
-      if (std::find(grid.begin(), grid.end(), id) != grid.end()) continue;
-      if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->clear();
-    }
+  for (const FieldBinding& binding : kFieldBindings) {
+    const int id = binding.controlId;
+    if (IsGridField(id) != toGrid) continue;  // the side typed into stays
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->clear();
   }
   Unannounce();
-  MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning, reason);
-  FocusControl(ControlIdOf(FieldAtFault(fields_, error, displayFormat_)));
+  Refuse(error, reason);
 }
 
 void CCoordinateDlg::OnToGridRef() {
@@ -349,11 +351,6 @@ bool LooksLikeReference(std::u16string_view text) {
                      [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
-std::string Utf8Of(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
-      .toStdString();
-}
-
 }  // namespace
 
 bool CCoordinateDlg::PasteText(int id, std::u16string_view text) {
@@ -366,8 +363,7 @@ bool CCoordinateDlg::PasteText(int id, std::u16string_view text) {
       GridSquare square;
       const Error error = ParseGridRef(Utf8Of(text), square);
       if (error.ok()) return false;
-      MessageBox(MessageText(error.status), kInvalidEntryCaption, kMessageOk | kMessageIconWarning,
-                 QString::fromStdString(error.detail).toStdU16String());
+      InvalidEntry(error.status, Utf16Of(error.detail));
       return true;
     }
   } else {
@@ -411,19 +407,13 @@ void CCoordinateDlg::OpenText(std::u16string_view text) {
   // any other the position's.
   const bool letters = text.size() >= 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]);
   if (!letters) {
-    const QByteArray utf8 =
-        QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
-            .toUtf8();
     LatLong position;
-    const Status positionError =
-        ParsePosition(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                      position)
-            .status;
+    const Status positionError = ParsePosition(Utf8Of(text), position).status;
     if (positionError != Status::Ok) {
       error = positionError;
     }
   }
-  MessageBox(MessageText(error), kInvalidEntryCaption, kMessageOk | kMessageIconWarning);
+  InvalidEntry(error);
 }
 
 bool CCoordinateDlg::UndoCommand(int) {

@@ -88,7 +88,7 @@ class CCoordinateDlg : public Dialog {
  protected:
  private:
   void SwitchFormat(DisplayFormat target);
-  // Shows error's box, the command line's reason under the form's message; the fields
+  // Refuses error with the command line's reason under the form's message; the fields
   // of the other side of the form are emptied, so that no earlier answer stays beside
   // the refusal. toGrid: the refusal is of "to grid ref".
   void RefuseConversion(Status error, bool toGrid);
@@ -97,8 +97,10 @@ class CCoordinateDlg : public Dialog {
   std::u16string ReasonOf(Status error, bool toGrid) const;
   // Makes format the display format: its radio button checked and its fields shown.
   void SelectFormat(DisplayFormat format);
+  // The "Invalid Entry" box with error's message and, when not empty, reason under it.
+  void InvalidEntry(Status error, std::u16string_view reason = {});
   // The command's warning, then the focus on the first field of the check that failed.
-  void Refuse(Status error);
+  void Refuse(Status error, std::u16string_view reason = {});
 
   // What a paste that filled the form replaced, and what it wrote.
   struct PasteUndo {

@@ -43,17 +43,18 @@ struct StridedOutput {
 
 enum class BatchDirection { ToGrid, ToLatLong };
 
-// Converts every point i of (first[i], second[i]) into (out1[i], out2[i]), or NaN, NaN
-// where it fails, with its status in status[i] (a Status, or its int value for the C
-// interface). Each point is read whole before its outputs are written, so outputs may
-// lie over the inputs. An unknown transform fails every point with InvalidArgument.
+// Converts every point i of (first[i], second[i]) into (out1[i], out2[i]) on grid, or
+// NaN, NaN where it fails, with its status in status[i] (a Status, or its int value for
+// the C interface). Each point is read whole before its outputs are written, so outputs
+// may lie over the inputs. An unknown grid or transform, or Auto, fails every point
+// with InvalidArgument.
 // Returns how many failed.
 template <typename StatusValue>
 std::size_t ConvertBatch(BatchDirection direction, std::size_t n, StridedDoubles first,
                          StridedDoubles second, Grid grid, Transform transform, StridedOutput out1,
                          StridedOutput out2, StatusValue* status, int threads);
 
-// Each text read as ParseGridRef reads it, the point of its square that point picks in
+// Each text read as ParseGridRef reads it on grid, the point of its square that point picks in
 // (easting[i], northing[i]) and its digits in all; NaN, NaN and 0 where it fails.
 template <typename StatusValue>
 std::size_t ParseGridRefBatch(std::span<const std::string_view> texts, Grid grid, SquarePoint point,
@@ -71,7 +72,7 @@ template <typename StatusValue>
 std::size_t ParseAngleBatch(std::span<const std::string_view> texts, Axis axis, double* angle,
                             StatusValue* status, int threads);
 
-// The reference of each point as AppendGridRef writes it with digits, in a field of
+// The reference of each point on grid as AppendGridRef writes it with digits, in a field of
 // width bytes at out + i * width, NUL-padded (NoRoom when it does not fit, with the
 // other failures an empty field).
 template <typename StatusValue>

@@ -44,9 +44,16 @@ Grid GridAt(double latitude, double longitude) {
   return OnIrishIsland(PlaceAt(latitude, longitude).waters) ? Grid::Irish : Grid::National;
 }
 
+namespace {
+
+// Where the National Grid is used: anywhere but on, or near, another country's land.
+bool NationalGridHoldsOn(Country land) { return land == Country::None || OnNationalGridLand(land); }
+
+}  // namespace
+
 std::string ForeignLandDetail(double latitude, double longitude) {
   const Country land = PlaceAt(latitude, longitude).land;
-  if (land == Country::None || OnNationalGridLand(land)) {
+  if (NationalGridHoldsOn(land)) {
     return {};
   }
   if (OnIrishIsland(land)) {
@@ -69,10 +76,8 @@ std::string ForeignLandDetailAt(double easting, double northing) {
 
 namespace {
 
-// True where the National Grid is used: anywhere but near another country's land.
 bool NationalGridHolds(double latitude, double longitude) {
-  const Country land = PlaceAt(latitude, longitude).land;
-  return land == Country::None || OnNationalGridLand(land);
+  return NationalGridHoldsOn(PlaceAt(latitude, longitude).land);
 }
 
 bool IrishGridsHold(double latitude, double longitude) {
@@ -166,20 +171,16 @@ Status IrishToGrid(double latitude, double longitude, Grid grid, double& easting
   if (!IrishGridsHold(latitude, longitude)) {
     return grid == Grid::Irish ? Status::OutsideIrishGrid : Status::OutsideItm;
   }
-  GridFactors at;
   if (grid == Grid::Irish) {
     Etrs89ToIrishGrid(latitude, longitude, easting, northing);
     if (factors != nullptr) {
-      IrishGridFactorsAt(latitude, longitude, at.convergence, at.scale);
+      IrishGridFactorsAt(latitude, longitude, factors->convergence, factors->scale);
     }
   } else {
     Etrs89ToItm(latitude, longitude, easting, northing);
     if (factors != nullptr) {
-      ItmFactorsAt(latitude, longitude, at.convergence, at.scale);
+      ItmFactorsAt(latitude, longitude, factors->convergence, factors->scale);
     }
-  }
-  if (factors != nullptr) {
-    *factors = at;
   }
   return Status::Ok;
 }

@@ -109,66 +109,71 @@ Error ParseNorthing(std::string_view text, double& northing) {
 
 bool IsUtf8(std::string_view text) { return IsValidUtf8(text); }
 
-Error AppendGridRef(EastNorth grid, int digits, std::string& out) {
-  if (digits == kRoundedTenFigure) {
-    return AppendRoundedGridRef(grid, out);
-  }
-  if (digits < 0 || digits > 10 || digits % 2 != 0) {
+namespace {
+
+// The writers of a lettered grid's references: rounded to the metre, and truncated to
+// digitsEach digits each; outside, the status off that grid.
+struct LetteredWriters {
+  bool (*rounded)(double, double, GridRefDigits&);
+  bool (*truncated)(double, double, int, GridRefDigits&);
+  Status outside;
+};
+
+constexpr LetteredWriters kNationalWriters{RoundedGridRefDigits, TruncatedGridRefDigits,
+                                           Status::OutsideGrid};
+constexpr LetteredWriters kIrishWriters{RoundedIrishGridRefDigits, TruncatedIrishGridRefDigits,
+                                        Status::OutsideIrishGrid};
+
+Error AppendLetteredRef(EastNorth point, int digits, const LetteredWriters& writers,
+                        std::string& out) {
+  const bool rounded = digits == kRoundedTenFigure;
+  if (!rounded && (digits < 0 || digits > 10 || digits % 2 != 0)) {
     return Failure(Status::InvalidArgument);
   }
   GridRefDigits reference{};
-  if (!TruncatedGridRefDigits(grid.easting, grid.northing, digits / 2, reference)) {
-    return Failure(Status::OutsideGrid);
+  const bool written =
+      rounded ? writers.rounded(point.easting, point.northing, reference)
+              : writers.truncated(point.easting, point.northing, digits / 2, reference);
+  if (!written) {
+    return Failure(writers.outside);
   }
   AppendGridRefText(reference, out);
   return {};
+}
+
+}  // namespace
+
+Error AppendGridRef(EastNorth grid, int digits, std::string& out) {
+  return AppendLetteredRef(grid, digits, kNationalWriters, out);
 }
 
 Error AppendGridRef(EastNorth point, Grid grid, int digits, std::string& out) {
   switch (grid) {
     case Grid::National:
-      return AppendGridRef(point, digits, out);
+      return AppendLetteredRef(point, digits, kNationalWriters, out);
     case Grid::Irish:
+      return AppendLetteredRef(point, digits, kIrishWriters, out);
+    case Grid::Itm:
       break;
-    case Grid::Itm: {
-      // Two numbers of whole metres, rounded half up; ITM has no short form.
-      if (digits != kRoundedTenFigure) {
-        return Failure(Status::InvalidArgument);
-      }
-      if (!(point.easting >= 0.0 && point.easting < 1e7 && point.northing >= 0.0 &&
-            point.northing < 1e7)) {
-        return Failure(Status::OutsideItm);
-      }
-      AppendNumber(std::floor(point.easting + 0.5), out);
-      out += ' ';
-      AppendNumber(std::floor(point.northing + 0.5), out);
-      return {};
-    }
     default:
       return Failure(Status::InvalidArgument);
   }
-  if (digits != kRoundedTenFigure && (digits < 0 || digits > 10 || digits % 2 != 0)) {
+  // Two numbers of whole metres, rounded half up; ITM has no short form.
+  if (digits != kRoundedTenFigure) {
     return Failure(Status::InvalidArgument);
   }
-  GridRefDigits reference{};
-  const bool written =
-      digits == kRoundedTenFigure
-          ? RoundedIrishGridRefDigits(point.easting, point.northing, reference)
-          : TruncatedIrishGridRefDigits(point.easting, point.northing, digits / 2, reference);
-  if (!written) {
-    return Failure(Status::OutsideIrishGrid);
+  if (!(point.easting >= 0.0 && point.easting < 1e7 && point.northing >= 0.0 &&
+        point.northing < 1e7)) {
+    return Failure(Status::OutsideItm);
   }
-  AppendGridRefText(reference, out);
+  AppendNumber(std::floor(point.easting + 0.5), out);
+  out += ' ';
+  AppendNumber(std::floor(point.northing + 0.5), out);
   return {};
 }
 
 Error AppendRoundedGridRef(EastNorth grid, std::string& out) {
-  GridRefDigits reference{};
-  if (!RoundedGridRefDigits(grid.easting, grid.northing, reference)) {
-    return Failure(Status::OutsideGrid);
-  }
-  AppendGridRefText(reference, out);
-  return {};
+  return AppendLetteredRef(grid, kRoundedTenFigure, kNationalWriters, out);
 }
 
 void AppendAngle(double angle, Axis axis, DisplayFormat format, std::string& out) {
