@@ -9,14 +9,21 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: to_grid LATITUDE LONGITUDE\n");
     return 2;
   }
+  const double latitude = atof(argv[1]);
+  const double longitude = atof(argv[2]);
   double easting = 0.0;
   double northing = 0.0;
-  int status =
-      gridmere_to_grid(atof(argv[1]), atof(argv[2]), GRIDMERE_HELMERT, &easting, &northing);
-  char reference[32];
-  if (status == GRIDMERE_OK) {
-    status = gridmere_grid_ref_rounded(easting, northing, reference, sizeof reference);
+  char message[256];
+  /* The conversion's status, and its whole message when it fails: "Position outside OS
+   * grid range: in Ireland, where the Irish Grid holds". */
+  if (gridmere_to_grid(latitude, longitude, GRIDMERE_HELMERT, &easting, &northing) != GRIDMERE_OK) {
+    gridmere_explain_to_grid(GRIDMERE_GB, latitude, longitude, GRIDMERE_HELMERT, message,
+                             sizeof message);
+    fprintf(stderr, "error: %s\n", message);
+    return 1;
   }
+  char reference[32];
+  const int status = gridmere_grid_ref_rounded(easting, northing, reference, sizeof reference);
   if (status != GRIDMERE_OK) {
     fprintf(stderr, "error: %s\n", gridmere_message(status));
     return 1;

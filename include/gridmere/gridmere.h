@@ -180,6 +180,15 @@ GRIDMERE_API size_t gridmere_grid_ref_n(size_t n, const double* easting, const d
  * "OK" when the text reads. GRIDMERE_NO_ROOM if out is too small. */
 GRIDMERE_API int gridmere_explain(const char* text, int kind, char* out, size_t size);
 
+/* As gridmere_explain, for the conversion of one point on grid (GRIDMERE_GB, _IRISH or
+ * _ITM) as gridmere_to_grid_in and gridmere_to_latlong_in convert it: "Invalid
+ * latitude entered: 95", "Position outside OS grid range: in Ireland, where the Irish
+ * Grid holds"; "OK" when it converts. */
+GRIDMERE_API int gridmere_explain_to_grid(int grid, double latitude, double longitude,
+                                          int transform, char* out, size_t size);
+GRIDMERE_API int gridmere_explain_to_latlong(int grid, double easting, double northing,
+                                             int transform, char* out, size_t size);
+
 /* The grids of the British Isles. The National Grid holds in Great Britain, the Isle of
  * Man and their seas (GRIDMERE_OUTSIDE_GRID on other countries' land, within 5 km of
  * it); the Irish Grid and ITM on the island of Ireland and its waters (12 nautical

@@ -126,6 +126,20 @@ size_t ReadTexts(size_t n, const char* const* texts, bool known, int* status, Re
   }
 }
 
+// The whole message of the Error that read gives, written to out; the error's status,
+// or NoRoom when the message does not fit.
+template <typename Read>
+int Explained(char* out, size_t size, Read read) {
+  if (out == nullptr) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    const gridmere::Error error = read();
+    const Status copied = CopyOut(error.Message(), out, size);
+    return copied != Status::Ok ? copied : error.status;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -405,36 +419,47 @@ size_t gridmere_grid_ref_n(size_t n, const double* easting, const double* northi
 }
 
 int gridmere_explain(const char* text, int kind, char* out, size_t size) {
-  if (text == nullptr || out == nullptr || kind < GRIDMERE_TEXT_GRID_REF ||
-      kind > GRIDMERE_TEXT_LONGITUDE) {
+  if (text == nullptr || kind < GRIDMERE_TEXT_GRID_REF || kind > GRIDMERE_TEXT_LONGITUDE) {
     return Code(Status::InvalidArgument);
   }
-  return Guarded([&] {
-    gridmere::Error error;
+  return Explained(out, size, [&] {
     switch (kind) {
       case GRIDMERE_TEXT_GRID_REF: {
         gridmere::GridSquare square;
-        error = gridmere::ParseGridRef(text, square);
-        break;
+        return gridmere::ParseGridRef(text, square);
       }
       case GRIDMERE_TEXT_POSITION:
       case GRIDMERE_TEXT_POSITION_LONLAT: {
         gridmere::LatLong position;
-        error = gridmere::ParsePosition(
+        return gridmere::ParsePosition(
             text, OrderOf(kind == GRIDMERE_TEXT_POSITION ? GRIDMERE_LATLON : GRIDMERE_LONLAT),
             position);
-        break;
       }
       default: {
         double angle = 0.0;
-        error = gridmere::ParseAngle(
+        return gridmere::ParseAngle(
             text, AxisOf(kind == GRIDMERE_TEXT_LATITUDE ? GRIDMERE_LATITUDE : GRIDMERE_LONGITUDE),
             angle);
-        break;
       }
     }
-    const Status copied = CopyOut(error.Message(), out, size);
-    return copied != Status::Ok ? copied : error.status;
+  });
+}
+
+int gridmere_explain_to_grid(int grid, double latitude, double longitude, int transform, char* out,
+                             size_t size) {
+  return Explained(out, size, [&] {
+    gridmere::EastNorth point;
+    return gridmere::ToGrid({latitude, longitude}, GridOf(grid),
+                            static_cast<gridmere::Transform>(transform), point);
+  });
+}
+
+int gridmere_explain_to_latlong(int grid, double easting, double northing, int transform, char* out,
+                                size_t size) {
+  return Explained(out, size, [&] {
+    gridmere::LatLong position;
+    return gridmere::ToLatLong({easting, northing}, GridOf(grid),
+                               static_cast<gridmere::Transform>(transform), position);
   });
 }
 

@@ -278,8 +278,7 @@ bool Dialog::Create() {
 void Dialog::BuildControls() {
   FormWindow& window = *window_;
   // A fixed-size form: the window manager is asked for a title, a menu and a close
-  // button alone, so that it offers no maximise (CustomizeWindowHint says so in the
-  // window's Motif hints).
+  // button alone (the window's Motif hints name no maximise).
   window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   window.setWindowTitle(ToQString(form_.caption));

@@ -69,6 +69,8 @@ class CInterface(unittest.TestCase):
         lib.gridmere_format_angle.argtypes = [ctypes.c_double, ctypes.c_int, ctypes.c_int,
                                               ctypes.c_int, ctypes.c_char_p, size]
         lib.gridmere_explain.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, size]
+        lib.gridmere_explain_to_grid.argtypes = [ctypes.c_int, ctypes.c_double, ctypes.c_double,
+                                                 ctypes.c_int, ctypes.c_char_p, size]
         lib.gridmere_parse_grid_ref_n.argtypes = [size, ctypes.POINTER(ctypes.c_char_p),
                                                   ctypes.c_int, ctypes.c_int, double_p, double_p,
                                                   int_p, int_p]
@@ -104,8 +106,13 @@ class CInterface(unittest.TestCase):
             for (lat, lon), answer in zip(self.positions, answers):
                 status, e, n = self.to_grid(lat, lon, transform)
                 if "error" in answer:
-                    # The command line adds the detail after the message.
-                    self.assertEqual(self.message(status), answer["error"].split(": ")[0], (lat, lon))
+                    # The whole message, as the command line words it without its hint of
+                    # the option that asks for the Irish Grid.
+                    whole = ctypes.create_string_buffer(256)
+                    self.assertEqual(self.lib.gridmere_explain_to_grid(
+                        0, lat, lon, transform, whole, len(whole)), status)
+                    self.assertEqual(whole.value.decode(),
+                                     answer["error"].removesuffix(" (--grid irish)"), (lat, lon))
                     continue
                 self.assertEqual(status, 0)
                 self.assertEqual((e, n), (answer["easting"], answer["northing"]), (lat, lon))
