@@ -14,7 +14,7 @@
 #include "geodesy/datum.h"
 #include "geodesy/land.h"
 #include "geodesy/ostn15.h"
-#include "geodesy/ostn15_data.h"
+#include "geodesy/built_in_data.h"
 #include "geodesy/transverse_mercator.h"
 #include "gridmere/gridmere.h"
 #include "math_floor.h"

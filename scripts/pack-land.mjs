@@ -2,8 +2,9 @@
 // Writes data/land/land.bin: for every cell of a raster over the British Isles and the
 // coasts across the sea from them, the country of the nearest land within 5 km and the
 // country of the nearest land within 12 nautical miles, from Natural Earth's admin-0
-// countries at 1:10m (npm world-atlas, public domain). The library reads the file to
-// know where each grid holds (src/geodesy/land.h). The layout is in data/land/README.md.
+// countries at 1:10m (npm world-atlas, public domain), and the vertical datum that holds
+// there for OSGM15's heights. The library reads the file to know where each grid and
+// datum holds (src/geodesy/land.h). The layout is in data/land/README.md.
 //   node scripts/pack-land.mjs NODE_MODULES OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -23,6 +24,7 @@ const kLonStep = 60;
 const kRows = (12.6 * 3600) / kLatStep;
 const kCols = (16.2 * 3600) / kLonStep;
 const kNearKm = 5;
+const kCoastKm = 2;  // OSGM15's island datums reach this far out; beyond is ODN Offshore
 const kWatersKm = 22.224;  // 12 nautical miles, the territorial sea
 const kEarthKm = 6371.0088;
 
@@ -36,13 +38,66 @@ const kNorthernIreland = 3;
 const onIrishIsland = (ring) =>
   ring.every(([lon, lat]) => lon > -8.3 && lon < -5.35 && lat > 53.9 && lat < 55.45);
 
+// The vertical datums, by the Ordnance Survey's flags for them.
+const kOdn = 1;
+const kStMarys = 2;
+const kDouglas = 3;
+const kStornoway = 4;
+const kLerwick = 6;
+const kOrkney = 7;
+const kMalinHead = 13;
+const kBelfast = 14;
+const kOdnOffshore = 15;
+
+// The datum of a piece of land of the country code, from where it lies (its first ring's
+// mean vertex): the island groups of Great Britain that have their own, and the small
+// islands whose old datums ODN Offshore replaced (St Kilda, Flannan, Sule Skerry, North
+// Rona, Sula Sgeir, Fair Isle, Foula). Foreign land has none.
+function datumOf(code, ring) {
+  if (code === 2) {
+    return kDouglas;
+  }
+  if (code === kNorthernIreland) {
+    return kBelfast;
+  }
+  if (code === 4) {
+    return kMalinHead;
+  }
+  if (code !== 1) {
+    return 0;
+  }
+  const lon = ring.reduce((sum, [x]) => sum + x, 0) / ring.length;
+  const lat = ring.reduce((sum, [, y]) => sum + y, 0) / ring.length;
+  const inBox = (south, north, west, east) => lat > south && lat < north && lon > west && lon < east;
+  if (lon < -8.2 || (lat > 58.2 && lon < -7.3) || (lat > 58.85 && lon < -3.6) ||
+      inBox(59.45, 59.6, -1.75, -1.5) || inBox(60.05, 60.2, -2.2, -1.95)) {
+    return kOdnOffshore;
+  }
+  if (lat < 50.1 && lon < -6.0) {
+    return kStMarys;
+  }
+  if (inBox(58.72, 59.42, -3.5, -2.3)) {
+    return kOrkney;
+  }
+  if (lat > 59.8) {
+    return kLerwick;
+  }
+  // West of a line along the Minch, from the Butt of Lewis to beyond Barra Head.
+  if (lat > 56.7 && lat < 58.7 && lon < -5.9 - (58.6 - lat) * (1.3 / 1.9)) {
+    return kStornoway;
+  }
+  return kOdn;
+}
+
 const land = new Uint8Array(kRows * kCols);
+const landDatum = new Uint8Array(kRows * kCols);
 const rowOf = (lat) => Math.floor((lat * 3600 - kSouth) / kLatStep);
 const colOf = (lon) => Math.floor((lon * 3600 - kWest) / kLonStep);
 
-// Fills the cells whose centres lie inside the polygon (rings, even-odd) with code, and
-// the cells holding any of its vertices, so that no island smaller than a cell is lost.
-function fillPolygon(rings, code) {
+// Fills the cells whose centres lie inside the polygon (rings, even-odd) with code and
+// datum, and the cells holding any of its vertices, so that no island smaller than a cell
+// is lost.
+function fillPolygon(rings, code, datum) {
   const edges = [];
   for (const ring of rings) {
     for (let i = 0; i + 1 < ring.length; ++i) {
@@ -51,6 +106,7 @@ function fillPolygon(rings, code) {
       const col = colOf(ring[i][0]);
       if (row >= 0 && row < kRows && col >= 0 && col < kCols) {
         land[row * kCols + col] = code;
+        landDatum[row * kCols + col] = datum;
       }
     }
   }
@@ -68,6 +124,7 @@ function fillPolygon(rings, code) {
       const last = Math.min(kCols - 1, Math.floor((crossings[i + 1] * 3600 - kWest) / kLonStep - 0.5));
       for (let col = first; col <= last; ++col) {
         land[row * kCols + col] = code;
+        landDatum[row * kCols + col] = datum;
       }
     }
   }
@@ -81,7 +138,8 @@ for (const country of topojson.feature(atlas, atlas.objects.countries).features)
   const polygons =
     country.geometry.type === 'Polygon' ? [country.geometry.coordinates] : country.geometry.coordinates;
   for (const rings of polygons) {
-    fillPolygon(rings, code === 1 && onIrishIsland(rings[0]) ? kNorthernIreland : code);
+    const own = code === 1 && onIrishIsland(rings[0]) ? kNorthernIreland : code;
+    fillPolygon(rings, own, datumOf(own, rings[0]));
   }
 }
 
@@ -90,6 +148,7 @@ for (const country of topojson.feature(atlas, atlas.objects.countries).features)
 // smaller code, so that the file is the same on every run.
 const best = new Float64Array(kRows * kCols).fill(Infinity);
 const nearest = new Uint8Array(kRows * kCols);
+const nearestDatum = new Uint8Array(kRows * kCols);
 const radians = Math.PI / 180;
 const kmNorth = (kLatStep / 3600) * radians * kEarthKm;
 for (let row = 0; row < kRows; ++row) {
@@ -98,8 +157,10 @@ for (let row = 0; row < kRows; ++row) {
     if (code === 0) {
       continue;
     }
+    const datum = landDatum[row * kCols + col];
     best[row * kCols + col] = 0;
     nearest[row * kCols + col] = code;
+    nearestDatum[row * kCols + col] = datum;
     const coast = [[-1, 0], [1, 0], [0, -1], [0, 1]].some(([dr, dc]) => {
       const r = row + dr;
       const c = col + dc;
@@ -122,16 +183,29 @@ for (let row = 0; row < kRows; ++row) {
         if (km <= kWatersKm && (km < best[i] || (km === best[i] && code < nearest[i]))) {
           best[i] = km;
           nearest[i] = code;
+          nearestDatum[i] = datum;
         }
       }
     }
   }
 }
 
-// Each cell's byte: the nearest land within kNearKm in the low four bits, within
-// kWatersKm in the high four; 0 for none. Rows are written as runs of equal bytes.
+// A cell's height datum: that of the nearest land within kCoastKm; beyond, ODN Offshore
+// in Great Britain's and the Isle of Man's waters and the open sea, and elsewhere the
+// nearest country's own (Ireland's; none for another foreign country's waters).
+function heightDatum(i) {
+  if (best[i] <= kCoastKm || (nearest[i] !== 0 && nearest[i] !== 1 && nearest[i] !== 2)) {
+    return nearestDatum[i];
+  }
+  return kOdnOffshore;
+}
+
+// Each cell's two bytes: the nearest land within kNearKm in the low four bits of the
+// first, within kWatersKm in its high four (0 for none); the height datum in the second.
+// Rows are written as runs of equal pairs.
 const starts = [];
 const values = [];
+const datums = [];
 const rowStart = [];
 for (let row = 0; row < kRows; ++row) {
   rowStart.push(starts.length);
@@ -140,19 +214,21 @@ for (let row = 0; row < kRows; ++row) {
     const i = row * kCols + col;
     const near = best[i] <= kNearKm ? nearest[i] : 0;
     const byte = near | (nearest[i] << 4);
-    if (byte !== previous) {
+    const datum = heightDatum(i);
+    if (byte * 256 + datum !== previous) {
       starts.push(col);
       values.push(byte);
-      previous = byte;
+      datums.push(datum);
+      previous = byte * 256 + datum;
     }
   }
 }
 rowStart.push(starts.length);
 
 const header = 28;
-const size = header + 4 * rowStart.length + 2 * starts.length + values.length;
+const size = header + 4 * rowStart.length + 2 * starts.length + values.length + datums.length;
 const out = Buffer.alloc(size);
-out.write('GMLAND01', 0, 'ascii');
+out.write('GMLAND02', 0, 'ascii');
 out.writeInt32LE(kSouth, 8);
 out.writeInt32LE(kWest, 12);
 out.writeUInt16LE(kLatStep, 16);
@@ -169,7 +245,7 @@ for (const value of starts) {
   out.writeUInt16LE(value, offset);
   offset += 2;
 }
-for (const value of values) {
+for (const value of [...values, ...datums]) {
   out.writeUInt8(value, offset);
   offset += 1;
 }

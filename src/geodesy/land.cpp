@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 extern const std::uint8_t gridmere_land_data[];
 extern const std::size_t gridmere_land_data_size;
@@ -12,12 +13,12 @@ namespace gridmere {
 namespace {
 
 // The packed raster as data/land/README.md lays it out: a header, each row's first run,
-// then the runs' first columns and their bytes.
+// then the runs' first columns, their countries and their height datums.
 class LandRaster {
  public:
   LandRaster() {
     const std::uint8_t* data = gridmere_land_data;
-    if (gridmere_land_data_size < kHeader || std::memcmp(data, "GMLAND01", 8) != 0) {
+    if (gridmere_land_data_size < kHeader || std::memcmp(data, "GMLAND02", 8) != 0) {
       return;
     }
     south_ = Int32(data + 8);
@@ -28,7 +29,7 @@ class LandRaster {
     cols_ = UInt16(data + 22);
     runs_ = static_cast<std::size_t>(Int32(data + 24));
     const std::size_t starts = kHeader + 4 * (rows_ + 1);
-    if (latStep_ == 0 || lonStep_ == 0 || gridmere_land_data_size != starts + 3 * runs_) {
+    if (latStep_ == 0 || lonStep_ == 0 || gridmere_land_data_size != starts + 4 * runs_) {
       rows_ = 0;
       return;
     }
@@ -37,20 +38,22 @@ class LandRaster {
     values_ = data + starts + 2 * runs_;
   }
 
-  std::uint8_t At(double latitude, double longitude) const {
+  // The run holding the position's cell: its countries' byte and its height datum's;
+  // zeros off the raster.
+  std::pair<std::uint8_t, std::uint8_t> At(double latitude, double longitude) const {
     const double row = std::floor((latitude * 3600.0 - south_) / latStep_);
     const double col = std::floor((longitude * 3600.0 - west_) / lonStep_);
     // Also false for NaN.
     if (!(row >= 0.0 && row < static_cast<double>(rows_) && col >= 0.0 &&
           col < static_cast<double>(cols_))) {
-      return 0;
+      return {};
     }
     const auto r = static_cast<std::size_t>(row);
     const auto c = static_cast<std::uint16_t>(col);
     std::size_t low = UInt32(rowRuns_ + 4 * r);
     std::size_t high = UInt32(rowRuns_ + 4 * (r + 1));
     if (low >= high || high > runs_) {
-      return 0;
+      return {};
     }
     // The last run of the row that starts at or before the column.
     --high;
@@ -62,7 +65,7 @@ class LandRaster {
         high = middle - 1;
       }
     }
-    return values_[low];
+    return {values_[low], values_[runs_ + low]};
   }
 
  private:
@@ -95,10 +98,27 @@ Country CountryOf(unsigned code) {
 
 }  // namespace
 
+HeightDatum HeightDatumOf(unsigned flag) {
+  switch (flag) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<HeightDatum>(flag);
+    default:
+      return HeightDatum::None;
+  }
+}
+
 Place PlaceAt(double latitude, double longitude) {
   static const LandRaster kRaster;
-  const std::uint8_t cell = kRaster.At(latitude, longitude);
-  return Place{CountryOf(cell & 0x0Fu), CountryOf(cell >> 4)};
+  const auto [countries, datum] = kRaster.At(latitude, longitude);
+  return Place{CountryOf(countries & 0x0Fu), CountryOf(countries >> 4), HeightDatumOf(datum)};
 }
 
 std::string_view CountryName(Country country) {

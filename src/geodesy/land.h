@@ -24,16 +24,33 @@ enum class Country : std::uint8_t {
   FaroeIslands = 11,
 };
 
+// The vertical datums of OSGM15's heights, numbered by the Ordnance Survey's flags.
+enum class HeightDatum : std::uint8_t {
+  None = 0,  // no datum of OSGM15 holds: foreign land and waters, off the raster
+  Odn = 1,   // Ordnance Datum Newlyn: Great Britain and the islands tied to it
+  StMarys = 2,
+  Douglas02 = 3,
+  Stornoway = 4,
+  Lerwick = 6,
+  Orkney = 7,
+  MalinHead = 13,  // the Republic of Ireland
+  Belfast = 14,    // Northern Ireland
+  OdnOffshore = 15,
+};
+
 // A position's place: the country of the nearest land within kNearLandKm (on land, the
-// land itself), and within kWatersKm, the territorial sea's 12 nautical miles. Both
-// are None off the raster.
+// land itself), and within kWatersKm, the territorial sea's 12 nautical miles; and the
+// height datum there (the nearest land's within kCoastKm, ODN Offshore beyond it off
+// Great Britain and in the open sea). None off the raster.
 struct Place {
   Country land = Country::None;
   Country waters = Country::None;
+  HeightDatum heightDatum = HeightDatum::None;
 };
 
 inline constexpr double kNearLandKm = 5.0;
 inline constexpr double kWatersKm = 22.224;
+inline constexpr double kCoastKm = 2.0;
 
 // The place of a latitude and longitude (signed degrees, on any of the region's datums:
 // they differ by far less than a cell): one binary search in one row of runs, about

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
-#include <memory>
-#include <mutex>
 
-#include "geodesy/ostn15_data.h"
+#include "geodesy/built_in_data.h"
 #include "geodesy/parameters.h"
+#include "geodesy/shared_grid.h"
 #include "geodesy/transverse_mercator.h"
 
 namespace gridmere {
@@ -158,57 +156,15 @@ bool Osgb36ToEtrs89(const Ostn15Grid& grid, double easting, double northing,
 
 namespace {
 
-// The program's grid: published once through the atomic pointer, so that every
-// later conversion, on any thread, reads it without taking the lock.
-struct SharedGrid {
-  std::mutex mutex;
-  std::unique_ptr<Ostn15Grid> grid;
-  std::atomic<const Ostn15Grid*> published{nullptr};
-  bool builtInTried = false;
-};
-
-SharedGrid& Shared() {
-  static SharedGrid shared;
+SharedGrid<Ostn15Grid>& Shared() {
+  static SharedGrid<Ostn15Grid> shared(BuiltInOstn15Data);
   return shared;
-}
-
-// Decodes bytes and publishes the grid; the caller holds the lock.
-bool Publish(SharedGrid& shared, std::span<const std::uint8_t> bytes) {
-  auto grid = std::make_unique<Ostn15Grid>();
-  if (!grid->Load(bytes)) {
-    return false;
-  }
-  shared.grid = std::move(grid);
-  shared.published.store(shared.grid.get(), std::memory_order_release);
-  return true;
 }
 
 }  // namespace
 
-const Ostn15Grid* SharedOstn15Grid() {
-  SharedGrid& shared = Shared();
-  const Ostn15Grid* grid = shared.published.load(std::memory_order_acquire);
-  if (grid != nullptr) {
-    return grid;
-  }
-  const std::lock_guard<std::mutex> lock(shared.mutex);
-  if (!shared.builtInTried && shared.grid == nullptr) {
-    shared.builtInTried = true;
-    const std::span<const std::uint8_t> builtIn = BuiltInOstn15Data();
-    if (!builtIn.empty()) {
-      Publish(shared, builtIn);
-    }
-  }
-  return shared.grid.get();
-}
+const Ostn15Grid* SharedOstn15Grid() { return Shared().Get(); }
 
-bool ProvideOstn15Data(std::span<const std::uint8_t> bytes) {
-  SharedGrid& shared = Shared();
-  const std::lock_guard<std::mutex> lock(shared.mutex);
-  if (shared.grid != nullptr) {
-    return false;
-  }
-  return Publish(shared, bytes);
-}
+bool ProvideOstn15Data(std::span<const std::uint8_t> bytes) { return Shared().Provide(bytes); }
 
 }  // namespace gridmere

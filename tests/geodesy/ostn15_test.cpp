@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "geodesy/ostn15_data.h"
+#include "geodesy/built_in_data.h"
 #include "geodesy/parameters.h"
 
 namespace gridmere {
