@@ -71,7 +71,23 @@ enum {
   GRIDMERE_OUTSIDE_ITM = 20,
   GRIDMERE_INVALID_IRISH_GRID_LETTER = 21,
   GRIDMERE_BAD_IRISH_GRID_REFERENCE = 22,
-  GRIDMERE_BAD_ITM_COORDINATES = 23
+  GRIDMERE_BAD_ITM_COORDINATES = 23,
+  GRIDMERE_HEIGHT_OUTSIDE_OSGM15 = 24,
+  GRIDMERE_INVALID_HEIGHT = 25
+};
+
+/* The vertical datums of heights above sea level (OSGM15), by the Ordnance Survey's flags. */
+enum {
+  GRIDMERE_DATUM_NONE = 0,
+  GRIDMERE_DATUM_ODN = 1,          /* Ordnance Datum Newlyn: Great Britain */
+  GRIDMERE_DATUM_ST_MARYS = 2,     /* the Isles of Scilly */
+  GRIDMERE_DATUM_DOUGLAS02 = 3,    /* the Isle of Man */
+  GRIDMERE_DATUM_STORNOWAY = 4,    /* the Outer Hebrides */
+  GRIDMERE_DATUM_LERWICK = 6,      /* Shetland */
+  GRIDMERE_DATUM_ORKNEY = 7,       /* Orkney */
+  GRIDMERE_DATUM_MALIN_HEAD = 13,  /* the Republic of Ireland */
+  GRIDMERE_DATUM_BELFAST = 14,     /* Northern Ireland */
+  GRIDMERE_DATUM_ODN_OFFSHORE = 15 /* the sea beyond about 2 km from Great Britain's coasts */
 };
 
 /* Each returns 0 on success, else a status that gridmere_message() names; the outputs
@@ -216,6 +232,30 @@ GRIDMERE_API int gridmere_grid_ref_in(int grid, double easting, double northing,
 /* With GRIDMERE_AUTO, *grid_read (when not null) says which grid the text was read on. */
 GRIDMERE_API int gridmere_parse_grid_ref_in(int grid, const char* text, int point, double* easting,
                                             double* northing, int* digits, int* grid_read);
+
+/* Heights above sea level by OSGM15 at an ETRS89 latitude and longitude: H = h - N above
+ * the datum that holds there (*datum, a GRIDMERE_DATUM_), h the height above the GRS80
+ * ellipsoid; gridmere_ellipsoidal_height goes back. GRIDMERE_HEIGHT_OUTSIDE_OSGM15 where
+ * no datum holds (another country's land and waters, off the grids), never h unchanged;
+ * GRIDMERE_INVALID_HEIGHT for a height that is not finite. */
+GRIDMERE_API int gridmere_height(double latitude, double longitude, double ellipsoidal,
+                                 double* height, int* datum);
+GRIDMERE_API int gridmere_ellipsoidal_height(double latitude, double longitude, double height,
+                                             double* ellipsoidal, int* datum);
+/* Either over arrays (to_ellipsoidal 0: H from h; 1: h from H): NaN and
+ * GRIDMERE_DATUM_NONE where a point fails, with its status. Returns how many failed. */
+GRIDMERE_API size_t gridmere_heights_n(int to_ellipsoidal, size_t n, const double* latitude,
+                                       const double* longitude, const double* given,
+                                       int threads, double* out, int* datum, int* status);
+/* The whole message of one height as gridmere_explain words it: "Height outside OSGM15:
+ * in France"; "OK" when it converts. */
+GRIDMERE_API int gridmere_explain_height(int to_ellipsoidal, double latitude, double longitude,
+                                         double given, char* out, size_t size);
+/* The datum's name as the Ordnance Survey writes it ("ODN", "St Marys", "Malin Head",
+ * "ODN Offshore"), and its key for programs ("odn", "st_marys", "malin_head",
+ * "odn_offshore"); "" for GRIDMERE_DATUM_NONE or an unknown value. */
+GRIDMERE_API const char* gridmere_height_datum_name(int datum);
+GRIDMERE_API const char* gridmere_height_datum_key(int datum);
 
 GRIDMERE_API const char* gridmere_message(int status); /* the program's own message, UTF-8 */
 /* The status's name as this header spells it after GRIDMERE_: "OUTSIDE_GRID". */

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -288,5 +289,63 @@ GRIDMERE_API bool HasOstn15();
 
 // The library's version, "MAJOR.MINOR.PATCH".
 GRIDMERE_API std::string_view Version();
+
+// Heights above sea level, by OSGM15, the Ordnance Survey's geoid model for Great Britain
+// and Ireland. At an ETRS89 latitude and longitude the local datum is the one OSGM15
+// assigns there (ODN, an island group's, ODN Offshore at sea, Belfast or Malin Head in
+// Ireland) and a height above it is H = h - N, h the height above the GRS80 ellipsoid.
+
+// H and its datum from the ellipsoidal height h (metres). Fails with InvalidLatitude or
+// InvalidLongitude out of range, InvalidHeight for a height that is not finite, and
+// HeightOutsideOsgm15 where no datum holds (detail: "in France" on or near another
+// country's land), writing nothing.
+GRIDMERE_API Error OrthometricHeight(LatLong position, double ellipsoidal, double& height,
+                                     HeightDatum& datum);
+
+// The way back: h from H above the datum that holds at the position (which it gives).
+GRIDMERE_API Error EllipsoidalHeight(LatLong position, double height, double& ellipsoidal,
+                                     HeightDatum& datum);
+
+// Either of the two over arrays: out[i] and datum[i] (NaN and None where point i fails,
+// with its status). Returns how many failed.
+GRIDMERE_API std::size_t OrthometricHeights(std::span<const double> latitude,
+                                            std::span<const double> longitude,
+                                            std::span<const double> ellipsoidal,
+                                            std::span<double> height,
+                                            std::span<HeightDatum> datum,
+                                            std::span<Status> status, int threads = 0);
+GRIDMERE_API std::size_t EllipsoidalHeights(std::span<const double> latitude,
+                                            std::span<const double> longitude,
+                                            std::span<const double> height,
+                                            std::span<double> ellipsoidal,
+                                            std::span<HeightDatum> datum,
+                                            std::span<Status> status, int threads = 0);
+
+// The datum's name as the Ordnance Survey writes it: "ODN", "St Marys", "Douglas02",
+// "Stornoway", "Lerwick", "Orkney", "Malin Head", "Belfast", "ODN Offshore"; "" for None.
+GRIDMERE_API std::string_view HeightDatumName(HeightDatum datum);
+
+// Its key for programs: "odn", "st_marys", "douglas02", "stornoway", "lerwick", "orkney",
+// "malin_head", "belfast", "odn_offshore"; "" for None.
+GRIDMERE_API std::string_view HeightDatumKey(HeightDatum datum);
+
+// Reads a position text that may end with a height in metres, a signed decimal after
+// the two angles ("51.5007 -0.1246 66.057", "51:30:02N 0:07:28W 12.5"). The height is
+// taken only when both angles are beyond doubt (a letter, a mark or a decimal point), so
+// that "52 39 28 1 43 4" stays a refusal, never a position and a height. height is set
+// when a height was read, cleared otherwise; fails as ParsePosition does.
+GRIDMERE_API Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position,
+                                 std::optional<double>& height);
+
+// As ParseGridRef on grid, for a reference that may end with a height above the datum in
+// metres: "TQ 30268 79641 20.5", "TQ 30268 79641 20 m", "530624 178388 20". After a
+// lettered reference the height needs a decimal point or the unit "m", since a whole
+// number there may be a group of the reference's digits.
+GRIDMERE_API Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
+                                std::optional<double>& height);
+
+// A height in metres given alone (a CSV column): a signed decimal, an optional "m".
+// InvalidHeight for anything else.
+GRIDMERE_API Error ParseHeight(std::string_view text, double& height);
 
 }  // namespace gridmere

@@ -62,10 +62,28 @@ enum class Status {
   InvalidIrishGridLetter = 21,  // "Invalid Irish Grid letter"
   BadIrishGridReference = 22,   // "Bad Irish Grid reference"
   BadItmCoordinates = 23,       // "Bad ITM coordinates"
+  HeightOutsideOsgm15 = 24,     // "Height outside OSGM15": no height datum holds there
+  InvalidHeight = 25,           // "Invalid height entered": a height that is not a number
 };
 
 // One more than the largest Status.
-inline constexpr int kStatusCount = 24;
+inline constexpr int kStatusCount = 26;
+
+// The vertical datum a height above sea level is given in, as OSGM15 assigns them; the
+// values are the Ordnance Survey's own flags for them and never change.
+enum class HeightDatum {
+  None = 0,         // no datum: where OSGM15 gives no height
+  Odn = 1,          // Ordnance Datum Newlyn: Great Britain and the islands tied to it
+  StMarys = 2,      // the Isles of Scilly
+  Douglas02 = 3,    // the Isle of Man
+  Stornoway = 4,    // the Outer Hebrides
+  Lerwick = 6,      // Shetland
+  Orkney = 7,       // Orkney
+  MalinHead = 13,   // the Republic of Ireland
+  Belfast = 14,     // Northern Ireland
+  OdnOffshore = 15, // the sea beyond about 2 km from Great Britain's coasts, and the
+                    // small islands whose old datums it replaced (St Kilda, Foula, ...)
+};
 
 // The grid a position is written on and a reference read from.
 enum class Grid {
@@ -189,6 +207,7 @@ enum class Part {
   Easting,      // an easting given on its own
   Northing,     // a northing given on its own
   Position,     // the position as a whole: off the grid or the transformation's area
+  Height,       // a height given with the position
   Text,         // the text's bytes, before any notation
 };
 
@@ -232,6 +251,10 @@ struct Error {
         return Part::Position;
       case Status::InvalidText:
         return Part::Text;
+      case Status::InvalidHeight:
+        return Part::Height;
+      case Status::HeightOutsideOsgm15:
+        return Part::Position;
       default:
         return Part::None;
     }

@@ -103,6 +103,9 @@ const char* CsvFault(const Invocation& invocation) {
   if (!toGrid && !toLatLongColumns) {
     return "--csv to-latlong needs --ref COL, or --easting COL and --northing COL";
   }
+  if (!columns.height.empty() && invocation.settings.request.transform == Transform::None) {
+    return "--height goes with WGS84 or ETRS89 positions, not --datum osgb36";
+  }
   return nullptr;
 }
 
@@ -267,6 +270,10 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       "--easting", columns.easting, "--csv to-latlong: the easting column, with --northing");
   CLI::Option* northingColumn = app.add_option(
       "--northing", columns.northing, "--csv to-latlong: the northing column, with --easting");
+  CLI::Option* heightColumn = app.add_option(
+      "--height", columns.height,
+      "--csv: the height column (metres): to-grid above the ellipsoid, to-latlong above the "
+      "local datum; adds the height the other way and its datum");
   std::string delimiter = ",";
   CLI::Option* delimiterOption =
       app.add_option("--delimiter", delimiter,
@@ -276,11 +283,12 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       "--decimal-comma", columns.decimalComma,
       "--csv: numbers with a decimal comma (51,5007), read and written so; with --delimiter "
       "; | or tab");
-  for (CLI::Option* column : {latColumn, lonColumn, refColumn, eastingColumn, northingColumn}) {
+  for (CLI::Option* column :
+       {latColumn, lonColumn, refColumn, eastingColumn, northingColumn, heightColumn}) {
     column->option_text("COL");
   }
   for (CLI::Option* option : {latColumn, lonColumn, refColumn, eastingColumn, northingColumn,
-                              delimiterOption, decimalCommaFlag}) {
+                              heightColumn, delimiterOption, decimalCommaFlag}) {
     option->needs(csvFlag);
   }
   refColumn->excludes(eastingColumn)->excludes(northingColumn);

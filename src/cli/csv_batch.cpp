@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -417,6 +418,7 @@ struct CsvConfig {
   std::size_t width = 0;           // the header's fields
   std::size_t first = kNoColumn;   // latitude, reference or easting
   std::size_t second = kNoColumn;  // longitude or northing; kNoColumn for a reference
+  std::size_t height = kNoColumn;  // the height given, when one is
   bool decimalComma = false;       // numbers with a decimal comma, read and written
 };
 
@@ -499,7 +501,9 @@ class CsvWorker {
     const bool toGrid = config_.settings.direction == Direction::ToGridRef;
     // By the place, each row says which grid it is on.
     const bool gridColumn = toGrid && config_.settings.request.grid == Grid::Auto;
-    const std::size_t emptyColumns = toGrid && !gridColumn ? 3 : 4;
+    const bool heightColumns = config_.height != kNoColumn;
+    const std::size_t emptyColumns =
+        std::size_t{toGrid && !gridColumn ? 3u : 4u} + (heightColumns ? 2u : 0u);
     // A row read in part, or not matching the header, may have its values in other
     // columns than the header says: it is not converted.
     // The new columns empty, and the message in the error column.
@@ -511,7 +515,9 @@ class CsvWorker {
     // A row short of trailing fields only (a spreadsheet drops empty ones at the end)
     // holds its columns where the header says, as long as it reaches the ones read.
     const std::size_t reach =
-        std::max(config_.first, config_.second == kNoColumn ? 0 : config_.second) + 1;
+        std::max({config_.first, config_.second == kNoColumn ? 0 : config_.second,
+                  heightColumns ? config_.height : 0}) +
+        1;
     const bool padded = record.fieldCount < config_.width && record.fieldCount >= reach;
     if (record.fault != RowFault::None || (record.fieldCount != config_.width && !padded)) {
       return refuse(RowFaultText(record, config_.width));
@@ -522,12 +528,16 @@ class CsvWorker {
     std::string_view second =
         config_.second == kNoColumn ? std::string_view() : field(config_.second);
     const bool numbers = config_.second != kNoColumn;
+    std::string_view height = heightColumns ? field(config_.height) : std::string_view();
     if (config_.decimalComma && numbers) {
       first = WithDecimalPoints(first, firstPoints_);
       second = WithDecimalPoints(second, secondPoints_);
     }
+    if (config_.decimalComma) {
+      height = WithDecimalPoints(height, heightPoints_);
+    }
     Refusal refusal;
-    if (!ReadColumns(first, second, refusal)) {
+    if (!ReadColumns(first, second, height, refusal)) {
       std::string message = RefusalText(refusal);
       if (!config_.decimalComma && numbers && (HasDecimalComma(first) || HasDecimalComma(second))) {
         message += " (numbers with a decimal comma? use --decimal-comma)";
@@ -551,6 +561,15 @@ class CsvWorker {
     AppendJsonNumber(result.grid.easting, out);
     out.push_back(config_.delimiter);
     AppendJsonNumber(result.grid.northing, out);
+    if (heightColumns) {
+      // An empty height field gives empty height columns.
+      out.push_back(config_.delimiter);
+      if (result.height) {
+        AppendJsonNumber(*result.height, out);
+      }
+      out.push_back(config_.delimiter);
+      out += HeightDatumName(result.heightDatum);
+    }
     if (config_.decimalComma) {
       // The position's and the numbers' points; a reference has none.
       std::replace(out.begin() + static_cast<std::ptrdiff_t>(columns), out.end(), '.', ',');
@@ -567,11 +586,24 @@ class CsvWorker {
   }
 
   // Reads the row's latitude and longitude, its reference, or its easting and
-  // northing, and converts them.
-  bool ReadColumns(std::string_view first, std::string_view second, Refusal& refusal) {
+  // northing, and its height when it has one, and converts them.
+  bool ReadColumns(std::string_view first, std::string_view second, std::string_view heightText,
+                   Refusal& refusal) {
     Error error;
-    if (!CheckLineText(first, refusal) || !CheckLineText(second, refusal)) {
+    if (!CheckLineText(first, refusal) || !CheckLineText(second, refusal) ||
+        !CheckLineText(heightText, refusal)) {
       return false;
+    }
+    std::optional<double> height;
+    if (!IsBlankLine(heightText)) {
+      double value = 0.0;
+      error = ParseHeight(heightText, value);
+      if (!error.ok()) {
+        error.detail = std::string(heightText);
+        refusal = Refusal(std::move(error));
+        return false;
+      }
+      height = value;
     }
     if (config_.settings.direction == Direction::ToGridRef) {
       LatLong position;
@@ -580,13 +612,13 @@ class CsvWorker {
         error = ParseAngle(second, Axis::Longitude, position.longitude);
       }
       if (error.ok()) {
-        return converter_.ConvertPosition(position, refusal);
+        return converter_.ConvertPosition(position, height, refusal);
       }
     } else if (config_.second == kNoColumn) {
       GridSquare square;
       error = ParseGridRef(first, config_.settings.request.grid, square);
       if (error.ok()) {
-        return converter_.ConvertSquare(square, refusal);
+        return converter_.ConvertSquare(square, height, refusal);
       }
       refusal = ReferenceRefusal(std::move(error));
       return false;
@@ -599,7 +631,7 @@ class CsvWorker {
         error = ParseNorthing(second, point.northing);
       }
       if (error.ok()) {
-        return converter_.ConvertSquare(point, refusal);
+        return converter_.ConvertSquare(point, height, refusal);
       }
     }
     refusal = Refusal(std::move(error));
@@ -610,6 +642,7 @@ class CsvWorker {
   LineConverter converter_;
   std::string firstPoints_;  // the fields read, their decimal commas made points
   std::string secondPoints_;
+  std::string heightPoints_;
 };
 
 std::string_view TrimmedSpaces(std::string_view text) {
@@ -693,6 +726,23 @@ bool FindColumns(const Chunk& header, const CsvColumns& columns, bool toGrid, Cs
   return true;
 }
 
+// The height column, when one is named; false with fault set when it is missing or is
+// one of the position's.
+bool FindHeightColumn(const Chunk& header, const CsvColumns& columns, CsvConfig& config,
+                      std::string& fault) {
+  if (columns.height.empty()) {
+    return true;
+  }
+  if (!FindColumn(header, columns.height, config.height, fault)) {
+    return false;
+  }
+  if (config.height == config.first || config.height == config.second) {
+    fault = "--height names a column of the position";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
@@ -729,7 +779,8 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
   config.decimalComma = columns.decimalComma;
   config.width = row.fieldCount;
   const bool toGrid = settings.direction == Direction::ToGridRef;
-  if (!FindColumns(header, columns, toGrid, config, outcome.fault)) {
+  if (!FindColumns(header, columns, toGrid, config, outcome.fault) ||
+      !FindHeightColumn(header, columns, config, outcome.fault)) {
     outcome.usageFault = true;
     return outcome;
   }
@@ -751,6 +802,10 @@ CsvOutcome RunCsv(int inputFd, int outputFd, const ConversionSettings& settings,
                       : toGrid             ? "grid_ref,easting,northing,error"
                       : latitudeFirst      ? "latitude,longitude,easting,northing,error"
                                            : "longitude,latitude,easting,northing,error";
+  if (!columns.height.empty()) {
+    added.insert(added.size() - std::string_view(",error").size(),
+                 toGrid ? ",height,height_datum" : ",ellipsoidal_height,height_datum");
+  }
   std::replace(added.begin(), added.end(), ',', columns.delimiter);
   out += added + "\r\n";
   if (!WriteAll(outputFd, out, outcome.batch.writeError)) {

@@ -21,6 +21,8 @@ struct CsvColumns {
   std::string reference;  // to-latlong: a reference in one column...
   std::string easting;    // ...or a numeric one in two
   std::string northing;
+  // With a height: to-grid the ellipsoidal height, to-latlong the height above the datum.
+  std::string height;
   // Numbers written with a decimal comma ("51,5007"), read and written so; the
   // delimiter is then no comma.
   bool decimalComma = false;

@@ -8,23 +8,49 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
   }
   if (settings_.direction == Direction::ToGridRef) {
     LatLong position;
-    Error error = ParsePosition(line, settings_.request.order, position);
+    std::optional<double> height;
+    Error error = ParsePosition(line, settings_.request.order, position, height);
     if (!error.ok()) {
       refusal = Refusal(std::move(error));
       return false;
     }
-    return ConvertPosition(position, refusal);
+    return ConvertPosition(position, height, refusal);
   }
   GridSquare square;
-  Error error = ParseGridRef(line, settings_.request.grid, square);
+  std::optional<double> height;
+  Error error = ParseGridRef(line, settings_.request.grid, square, height);
   if (!error.ok()) {
     refusal = ReferenceRefusal(std::move(error));
     return false;
   }
-  return ConvertSquare(square, refusal);
+  return ConvertSquare(square, height, refusal);
 }
 
-bool LineConverter::ConvertPosition(LatLong position, Refusal& refusal) {
+bool LineConverter::ConvertHeight(std::optional<double> height, Refusal& refusal) {
+  result_.height.reset();
+  result_.heightDatum = HeightDatum::None;
+  if (!height) {
+    return true;
+  }
+  if (settings_.request.transform == Transform::None) {
+    refusal = Refusal(Error{Status::InvalidHeight,
+                            "a height goes with WGS84 or ETRS89 positions, not --datum osgb36"});
+    return false;
+  }
+  double other = 0.0;
+  Error error = settings_.direction == Direction::ToGridRef
+                    ? OrthometricHeight(result_.position, *height, other, result_.heightDatum)
+                    : EllipsoidalHeight(result_.position, *height, other, result_.heightDatum);
+  if (!error.ok()) {
+    refusal = Refusal(std::move(error));
+    return false;
+  }
+  result_.height = other;
+  return true;
+}
+
+bool LineConverter::ConvertPosition(LatLong position, std::optional<double> height,
+                                    Refusal& refusal) {
   GridResult converted;
   Error error = gridmere::ConvertPosition(position, settings_.request, converted);
   if (!error.ok()) {
@@ -37,10 +63,11 @@ bool LineConverter::ConvertPosition(LatLong position, Refusal& refusal) {
   result_.precision = 1.0;
   result_.reference = std::move(converted.reference);
   result_.on = converted.on;
-  return true;
+  return ConvertHeight(height, refusal);
 }
 
-bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
+bool LineConverter::ConvertSquare(const GridSquare& square, std::optional<double> height,
+                                  Refusal& refusal) {
   PositionResult converted;
   Error error = gridmere::ConvertSquare(square, settings_.request, converted);
   if (!error.ok()) {
@@ -53,7 +80,7 @@ bool LineConverter::ConvertSquare(const GridSquare& square, Refusal& refusal) {
   result_.on = square.grid;
   result_.centre = !square.point && (converted.grid.easting != square.easting ||
                                      converted.grid.northing != square.northing);
-  return true;
+  return ConvertHeight(height, refusal);
 }
 
 bool LineConverter::Convert(std::string_view line, std::string& out, Refusal& refusal) {

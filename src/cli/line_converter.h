@@ -23,8 +23,9 @@ class LineConverter {
   // The steps after the reading, for a caller that reads its own texts (CSV
   // columns): a position to its reference, or a square (the point settings().point
   // picks) to its position.
-  bool ConvertPosition(LatLong position, Refusal& refusal);
-  bool ConvertSquare(const GridSquare& square, Refusal& refusal);
+  // With a height, the result carries the height the other way.
+  bool ConvertPosition(LatLong position, std::optional<double> height, Refusal& refusal);
+  bool ConvertSquare(const GridSquare& square, std::optional<double> height, Refusal& refusal);
 
   // As Run, and on success appends the result line to out; a refusal leaves out alone.
   bool Convert(std::string_view line, std::string& out, Refusal& refusal);
@@ -39,6 +40,9 @@ class LineConverter {
   const ConversionResult& result() const { return result_; }
 
  private:
+  // The height the other way at the converted position (ETRS89, or WGS84 taken as it).
+  bool ConvertHeight(std::optional<double> height, Refusal& refusal);
+
   ConversionSettings settings_;
   ConversionResult result_;
 };

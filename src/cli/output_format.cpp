@@ -1,5 +1,6 @@
 #include "cli/output_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,47 @@ void AppendGridAndClose(Grid grid, Transform transform, std::string& out) {
   out += "}\n";
 }
 
+// " 20.544 m ODN" after a to-grid result, " 66.057 m" after a to-latlong one: the
+// height to the millimetre, and what it is above. Under Helmert the position, WGS84,
+// was taken as ETRS89 for the geoid, and the text says so.
+void AppendHeightText(const ConversionResult& result, const ConversionSettings& settings,
+                      std::string& out) {
+  if (!result.height) {
+    return;
+  }
+  char buffer[32];
+  const std::to_chars_result written = std::to_chars(
+      buffer, buffer + sizeof buffer, *result.height, std::chars_format::fixed, 3);
+  out.push_back(' ');
+  out.append(buffer, written.ptr);
+  out += " m";
+  if (settings.direction == Direction::ToGridRef) {
+    out.push_back(' ');
+    out += HeightDatumName(result.heightDatum);
+  }
+  if (settings.request.transform == Transform::Helmert) {
+    out += " (WGS84 taken as ETRS89)";
+  }
+}
+
+// The height members of a JSON result: to-grid "height" and "height_datum", to-latlong
+// "ellipsoidal_height" and the "height_datum" the given one was above; under Helmert
+// "height_from" says that the WGS84 position was taken as ETRS89.
+void AppendHeightMembers(const ConversionResult& result, const ConversionSettings& settings,
+                         std::string& out) {
+  if (!result.height) {
+    return;
+  }
+  AppendNumberMember(settings.direction == Direction::ToGridRef ? "height" : "ellipsoidal_height",
+                     *result.height, out);
+  AppendMemberName("height_datum", false, out);
+  AppendJsonString(HeightDatumName(result.heightDatum), out);
+  if (settings.request.transform == Transform::Helmert) {
+    AppendMemberName("height_from", false, out);
+    AppendJsonString("WGS84 taken as ETRS89", out);
+  }
+}
+
 // One angle as AppendStyledPosition writes it.
 void AppendStyledAngle(double angle, Axis axis, const OutputStyle& style, std::string& out) {
   if (!style.signedDegrees) {
@@ -53,6 +95,7 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
   const OutputStyle& style = settings.style;
   if (!style.json) {
     out += result.reference;
+    AppendHeightText(result, settings, out);
     out.push_back('\n');
     return;
   }
@@ -69,6 +112,7 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
   AppendNumberMember("longitude", result.position.longitude, out);
   AppendNumberMember("convergence", result.factors.convergence, out);
   AppendNumberMember("scale", result.factors.scale, out);
+  AppendHeightMembers(result, settings, out);
   AppendGridAndClose(result.on, settings.request.transform, out);
 }
 
@@ -77,6 +121,7 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   const OutputStyle& style = settings.style;
   if (!style.json) {
     AppendStyledPosition(result.position, settings.request.order, style, ' ', out);
+    AppendHeightText(result, settings, out);
     out.push_back('\n');
     return;
   }
@@ -93,6 +138,7 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
   AppendStyledPosition(result.position, settings.request.order, style, ' ',
                        out);  // no escapes needed
   out.push_back('"');
+  AppendHeightMembers(result, settings, out);
   AppendGridAndClose(result.on, settings.request.transform, out);
 }
 

@@ -1,6 +1,7 @@
 // What one run of gridmere-cli converts with, and the result of one conversion.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gridmere/gridmere.hpp"
@@ -38,6 +39,10 @@ struct ConversionResult {
   bool centre = false;       // to-latlong: the square's centre was converted, not its corner
   std::string reference;     // to-grid: the reference written
   Grid on = Grid::National;  // the grid of the reference written or read
+  // With a height given: to-grid the height above the datum from the ellipsoidal one
+  // read, to-latlong the ellipsoidal height from the one above the datum read.
+  std::optional<double> height;
+  HeightDatum heightDatum = HeightDatum::None;
 };
 
 }  // namespace gridmere

@@ -594,6 +594,15 @@ bool ParsePositionText(std::u16string_view text, double& latitude, double& longi
   return CheckPositionParts(latitudeParts, longitudeParts, latitude, longitude, error);
 }
 
+bool PositionAnglesMarked(std::u16string_view text, AxisOrder order) {
+  thread_local std::u16string plain;  // its buffer kept from call to call
+  text = WithoutLookAlikes(text, plain);
+  AngleParts latitude;
+  AngleParts longitude;
+  ReadPositionParts(text, latitude, longitude, order);
+  return latitude.present && longitude.present && latitude.marked && longitude.marked;
+}
+
 bool ParseAngleText(std::u16string_view text, Axis axis, double& angle, Status& error,
                     std::string_view& detail) {
   const bool isLatitude = axis == Axis::Latitude;

@@ -81,6 +81,10 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude, Status& error,
                        AxisOrder order = AxisOrder::LatitudeFirst);
 
+// True when the text holds two angles, both beyond doubt (AngleParts::marked): a number
+// after them cannot be a part of either.
+bool PositionAnglesMarked(std::u16string_view text, AxisOrder order = AxisOrder::LatitudeFirst);
+
 // Reads a text that holds one angle of axis alone (a column of latitudes or of
 // longitudes), in any notation a position's angle takes. False with error set, angle
 // untouched: LatitudeMissing / LongitudeMissing when it holds nothing, the direction

@@ -43,6 +43,20 @@ struct StridedOutput {
 
 enum class BatchDirection { ToGrid, ToLatLong };
 
+enum class HeightDirection { ToOrthometric, ToEllipsoidal };
+
+// Each point's height the other way (OrthometricHeight or EllipsoidalHeight) in out[i]
+// and its datum in datum[i], or NaN and None where it fails, with its status in
+// status[i] (the enums, or their int values for the C interface). out may lie over
+// given. Returns how many failed.
+template <typename DatumValue, typename StatusValue>
+std::size_t HeightBatch(HeightDirection direction, std::size_t n, const double* latitude,
+                        const double* longitude, const double* given, double* out,
+                        DatumValue* datum, StatusValue* status, int threads);
+
+// The error of one height as HeightBatch would give it, with its detail.
+Error ExplainHeight(HeightDirection direction, LatLong position, double given);
+
 // Converts every point i of (first[i], second[i]) into (out1[i], out2[i]) on grid, or
 // NaN, NaN where it fails, with its status in status[i] (a Status, or its int value for
 // the C interface). Each point is read whole before its outputs are written, so outputs

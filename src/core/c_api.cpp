@@ -463,6 +463,78 @@ int gridmere_explain_to_latlong(int grid, double easting, double northing, int t
   });
 }
 
+int gridmere_height(double latitude, double longitude, double ellipsoidal, double* height,
+                    int* datum) {
+  if (height == nullptr || datum == nullptr) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    gridmere::HeightDatum at = gridmere::HeightDatum::None;
+    const Status status =
+        gridmere::OrthometricHeight({latitude, longitude}, ellipsoidal, *height, at).status;
+    *datum = static_cast<int>(at);
+    return status;
+  });
+}
+
+int gridmere_ellipsoidal_height(double latitude, double longitude, double height,
+                                double* ellipsoidal, int* datum) {
+  if (ellipsoidal == nullptr || datum == nullptr) {
+    return Code(Status::InvalidArgument);
+  }
+  return Guarded([&] {
+    gridmere::HeightDatum at = gridmere::HeightDatum::None;
+    const Status status =
+        gridmere::EllipsoidalHeight({latitude, longitude}, height, *ellipsoidal, at).status;
+    *datum = static_cast<int>(at);
+    return status;
+  });
+}
+
+size_t gridmere_heights_n(int to_ellipsoidal, size_t n, const double* latitude,
+                          const double* longitude, const double* given, int threads,
+                          double* out, int* datum, int* status) {
+  if (n == 0) {
+    return 0;
+  }
+  if (latitude == nullptr || longitude == nullptr || given == nullptr || out == nullptr ||
+      datum == nullptr || status == nullptr || (to_ellipsoidal != 0 && to_ellipsoidal != 1)) {
+    if (status != nullptr) {
+      std::fill(status, status + n, Code(Status::InvalidArgument));
+    }
+    return n;
+  }
+  try {
+    return gridmere::HeightBatch(to_ellipsoidal == 1 ? gridmere::HeightDirection::ToEllipsoidal
+                                                     : gridmere::HeightDirection::ToOrthometric,
+                                 n, latitude, longitude, given, out, datum, status, threads);
+  } catch (...) {
+    std::fill(status, status + n, Code(Status::OutOfMemory));
+    return n;
+  }
+}
+
+int gridmere_explain_height(int to_ellipsoidal, double latitude, double longitude, double given,
+                            char* out, size_t size) {
+  if (to_ellipsoidal != 0 && to_ellipsoidal != 1) {
+    return Code(Status::InvalidArgument);
+  }
+  return Explained(out, size, [&] {
+    return gridmere::ExplainHeight(to_ellipsoidal == 1 ? gridmere::HeightDirection::ToEllipsoidal
+                                                       : gridmere::HeightDirection::ToOrthometric,
+                                   {latitude, longitude}, given);
+  });
+}
+
+const char* gridmere_height_datum_name(int datum) {
+  // Every name is a literal, NUL-terminated after its view.
+  return gridmere::HeightDatumName(static_cast<gridmere::HeightDatum>(datum)).data();
+}
+
+const char* gridmere_height_datum_key(int datum) {
+  return gridmere::HeightDatumKey(static_cast<gridmere::HeightDatum>(datum)).data();
+}
+
 const char* gridmere_message(int status) {
   // Every message is a literal, NUL-terminated after its view.
   return gridmere::Message(static_cast<Status>(status)).data();

@@ -35,6 +35,8 @@ constexpr std::array<std::string_view, kStatusCount> kMessages{
     "Invalid Irish Grid letter",
     "Bad Irish Grid reference",
     "Bad ITM coordinates",
+    "Height outside OSGM15",
+    "Invalid height entered",
 };
 
 // The statuses' names in the order of Status, as gridmere.h spells them after GRIDMERE_.
@@ -63,6 +65,8 @@ constexpr std::array<std::string_view, kStatusCount> kNames{
     "INVALID_IRISH_GRID_LETTER",
     "BAD_IRISH_GRID_REFERENCE",
     "BAD_ITM_COORDINATES",
+    "HEIGHT_OUTSIDE_OSGM15",
+    "INVALID_HEIGHT",
 };
 
 }  // namespace

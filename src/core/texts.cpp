@@ -1,5 +1,7 @@
 // The API's texts: UTF-8 at the edge, the codecs' readers and writers inside.
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "codec/angle_text.h"
@@ -37,6 +39,98 @@ Error ReadText(std::string_view text, Read read) {
 
 Error ParsePosition(std::string_view text, LatLong& position) {
   return ParsePosition(text, AxisOrder::LatitudeFirst, position);
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A height at the end of a text: its last word, after blanks or a comma, a signed
+// decimal with an optional unit "m" ("66.057", "-3", "12.5m", "12.5 m"). False when the
+// text does not end with one, or nothing comes before it.
+struct TrailingHeight {
+  std::string_view before;  // the text before it, without the blanks and comma between
+  double metres = 0.0;
+  bool marked = false;  // written with a decimal point or the unit
+};
+
+bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) {
+    --end;
+  }
+  bool unit = false;
+  if (end > 0 && text[end - 1] == 'm') {
+    unit = true;
+    --end;
+    while (end > 0 && IsBlank(text[end - 1])) {
+      --end;
+    }
+  }
+  std::size_t start = end;
+  while (start > 0 && ((text[start - 1] >= '0' && text[start - 1] <= '9') || text[start - 1] == '.')) {
+    --start;
+  }
+  const std::string_view digits = text.substr(start, end - start);
+  const bool point = digits.find('.') != std::string_view::npos;
+  if (digits.empty() || digits.find('.') != digits.rfind('.') || digits == ".") {
+    return false;
+  }
+  const bool negative = start > 0 && text[start - 1] == '-';
+  if (start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) {
+    --start;
+  }
+  std::size_t before = start;
+  if (before == 0 || !(IsBlank(text[before - 1]) || text[before - 1] == ',')) {
+    return false;
+  }
+  while (before > 0 && IsBlank(text[before - 1])) {
+    --before;
+  }
+  if (before > 0 && text[before - 1] == ',') {
+    --before;
+    while (before > 0 && IsBlank(text[before - 1])) {
+      --before;
+    }
+  }
+  if (before == 0) {
+    return false;
+  }
+  double value = 0.0;
+  const std::from_chars_result read = std::from_chars(
+      digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+  if (read.ptr != digits.data() + digits.size()) {
+    return false;
+  }
+  height.before = text.substr(0, before);
+  height.metres = negative ? -value : value;
+  height.marked = point || unit;
+  return true;
+}
+
+}  // namespace
+
+Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position,
+                    std::optional<double>& height) {
+  height.reset();
+  TrailingHeight trailing;
+  if (IsValidUtf8(text) && SplitTrailingHeight(text, trailing)) {
+    const Error marked = ReadText(trailing.before, [&](std::u16string_view wide, Status&,
+                                                       std::string_view&) {
+      return PositionAnglesMarked(wide, order);
+    });
+    if (marked.ok()) {
+      Error error = ParsePosition(trailing.before, order, position);
+      if (error.ok()) {
+        if (!std::isfinite(trailing.metres)) {
+          return Failure(Status::InvalidHeight);
+        }
+        height = trailing.metres;
+      }
+      return error;
+    }
+  }
+  return ParsePosition(text, order, position);
 }
 
 Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position) {
@@ -93,6 +187,41 @@ Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square) {
     return grid == Grid::Irish ? ParseIrishReferenceText(wide, square, status, detail)
                                : ParseItmText(wide, square, status, detail);
   });
+}
+
+Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
+                   std::optional<double>& height) {
+  height.reset();
+  TrailingHeight trailing;
+  if (IsValidUtf8(text) && SplitTrailingHeight(text, trailing)) {
+    GridSquare read;
+    // A whole number after a lettered reference may be a group of its digits, so it is
+    // a height only after a numeric one ("530624 178388 20").
+    if (ParseGridRef(trailing.before, grid, read).ok() && (trailing.marked || read.point)) {
+      if (!std::isfinite(trailing.metres)) {
+        return Failure(Status::InvalidHeight);
+      }
+      square = read;
+      height = trailing.metres;
+      return {};
+    }
+  }
+  return ParseGridRef(text, grid, square);
+}
+
+Error ParseHeight(std::string_view text, double& height) {
+  TrailingHeight trailing;
+  // Read as the height after a word, so that the one reader takes it.
+  std::string padded = "x ";
+  padded += text;
+  if (!SplitTrailingHeight(padded, trailing) || trailing.before != "x") {
+    return Failure(Status::InvalidHeight);
+  }
+  if (!std::isfinite(trailing.metres)) {
+    return Failure(Status::InvalidHeight);
+  }
+  height = trailing.metres;
+  return {};
 }
 
 Error ParseEasting(std::string_view text, double& easting) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gridmere/types.hpp"
+
 namespace gridmere {
 
 // The countries of the raster; the numbers are the packed file's.
@@ -22,20 +24,6 @@ enum class Country : std::uint8_t {
   Jersey = 9,
   Guernsey = 10,
   FaroeIslands = 11,
-};
-
-// The vertical datums of OSGM15's heights, numbered by the Ordnance Survey's flags.
-enum class HeightDatum : std::uint8_t {
-  None = 0,  // no datum of OSGM15 holds: foreign land and waters, off the raster
-  Odn = 1,   // Ordnance Datum Newlyn: Great Britain and the islands tied to it
-  StMarys = 2,
-  Douglas02 = 3,
-  Stornoway = 4,
-  Lerwick = 6,
-  Orkney = 7,
-  MalinHead = 13,  // the Republic of Ireland
-  Belfast = 14,    // Northern Ireland
-  OdnOffshore = 15,
 };
 
 // A position's place: the country of the nearest land within kNearLandKm (on land, the
