@@ -113,24 +113,26 @@ bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
 Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position,
                     std::optional<double>& height) {
   height.reset();
+  // A text that reads as a position is one, whatever its last word: in
+  // "N51 30 02.52 W0 07 28.56" the last number is the longitude's seconds.
+  Error whole = ParsePosition(text, order, position);
   TrailingHeight trailing;
-  if (IsValidUtf8(text) && SplitTrailingHeight(text, trailing)) {
+  if (!whole.ok() && SplitTrailingHeight(text, trailing)) {
     const Error marked = ReadText(trailing.before, [&](std::u16string_view wide, Status&,
                                                        std::string_view&) {
       return PositionAnglesMarked(wide, order);
     });
-    if (marked.ok()) {
-      Error error = ParsePosition(trailing.before, order, position);
-      if (error.ok()) {
-        if (!std::isfinite(trailing.metres)) {
-          return Failure(Status::InvalidHeight);
-        }
-        height = trailing.metres;
+    LatLong read;
+    if (marked.ok() && ParsePosition(trailing.before, order, read).ok()) {
+      if (!std::isfinite(trailing.metres)) {
+        return Failure(Status::InvalidHeight);
       }
-      return error;
+      position = read;
+      height = trailing.metres;
+      return {};
     }
   }
-  return ParsePosition(text, order, position);
+  return whole;
 }
 
 Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position) {
@@ -192,8 +194,9 @@ Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square) {
 Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
                    std::optional<double>& height) {
   height.reset();
+  Error whole = ParseGridRef(text, grid, square);
   TrailingHeight trailing;
-  if (IsValidUtf8(text) && SplitTrailingHeight(text, trailing)) {
+  if (!whole.ok() && SplitTrailingHeight(text, trailing)) {
     GridSquare read;
     // A whole number after a lettered reference may be a group of its digits, so it is
     // a height only after a numeric one ("530624 178388 20").
@@ -206,7 +209,7 @@ Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
       return {};
     }
   }
-  return ParseGridRef(text, grid, square);
+  return whole;
 }
 
 Error ParseHeight(std::string_view text, double& height) {

@@ -48,7 +48,7 @@ TEST(LineMessages, FirstFailingCheckInTheFormsOrder) {
       {kGrid, "52:60:00N 1E", "Invalid latitude entered"},
       {kGrid, "52:59:60N 1E", "Invalid latitude entered"},
       {kGrid, "90.1N 1E", "Invalid latitude entered"},
-      {kGrid, "52.5N 1E 3", "Invalid longitude entered"},
+      {kGrid, "52.5N 1E 3x", "Invalid longitude entered"},  // a third word, no height
       {kGrid, "52.5N 180:00E", "Invalid longitude entered"},
       {kGrid, "52.5N 180.5E", "Invalid longitude entered"},
       {kGrid, "10S 1E", "Position outside OS grid range"},

@@ -137,6 +137,7 @@ TEST(Osgm15, RefusesBytesThatAreNotPackedGrids) {
   wrongTag[7] = '2';
   EXPECT_FALSE(grids.Load(wrongTag));
   EXPECT_TRUE(grids.Load(packed));
+  Grids();
   EXPECT_FALSE(ProvideOsgm15Data(packed)) << "the built-in grids are already in use";
 }
 
