@@ -203,6 +203,43 @@ py::tuple ToGridFactors(const Doubles& latitude, const Doubles& longitude, int g
   return py::make_tuple(convergence, scale);
 }
 
+// Heights one way or the other (to_ellipsoidal 0 or 1): the heights, each point's datum
+// (the Ordnance Survey's flag) and status.
+py::tuple Heights(const Doubles& latitude, const Doubles& longitude, const Doubles& given,
+                  int to_ellipsoidal, int threads) {
+  const std::size_t n = SizeOf(latitude, longitude);
+  if (given.ndim() != 1 || static_cast<std::size_t>(given.size()) != n) {
+    throw py::value_error("three one-dimensional arrays of the same length are needed");
+  }
+  Doubles out(Length(n));
+  Statuses datum(Length(n));
+  Statuses codes(Length(n));
+  {
+    const py::gil_scoped_release released;
+    gridmere_heights_n(to_ellipsoidal, n, latitude.data(), longitude.data(), given.data(),
+                       threads, out.mutable_data(), datum.mutable_data(), codes.mutable_data());
+  }
+  return py::make_tuple(out, datum, codes);
+}
+
+std::string HeightMessage(int to_ellipsoidal, double latitude, double longitude, double given) {
+  char text[256];
+  gridmere_explain_height(to_ellipsoidal, latitude, longitude, given, text, sizeof text);
+  return text;
+}
+
+// Each datum's flag and its name, as the Ordnance Survey writes it.
+py::dict HeightDatumNames() {
+  py::dict names;
+  for (int flag = 1; flag < 16; ++flag) {
+    const std::string name = gridmere_height_datum_name(flag);
+    if (!name.empty()) {
+      names[py::int_(flag)] = name;
+    }
+  }
+  return names;
+}
+
 py::list StatusNames() {
   py::list names;
   for (int status = 0; status < gridmere::kStatusCount; ++status) {
@@ -257,8 +294,13 @@ PYBIND11_MODULE(_core, module) {
   module.def("grid_ref_message", &GridRefMessage, arg("text"), arg("grid"));
   module.def("point_message", &PointMessage, arg("to_grid"), arg("first"), arg("second"),
              arg("grid"), arg("transform"));
+  module.def("heights", &Heights, arg("latitude"), arg("longitude"), arg("given"),
+             arg("to_ellipsoidal"), arg("threads"));
+  module.def("height_message", &HeightMessage, arg("to_ellipsoidal"), arg("latitude"),
+             arg("longitude"), arg("given"));
   module.def(
       "message", [](int status) { return std::string(gridmere_message(status)); }, arg("status"));
+  module.attr("height_datum_names") = HeightDatumNames();
   module.attr("status_names") = StatusNames();
   module.attr("transform_names") = TransformNames();
   module.attr("grid_names") = GridNames();

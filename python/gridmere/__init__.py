@@ -45,7 +45,8 @@ from . import _core
 
 __all__ = ["ConversionError", "Status", "to_grid", "to_latlong", "grid_factors", "grid_ref",
            "parse_grid_ref", "parse_position", "parse_angle", "explain", "message",
-           "TRANSFORMS", "GRIDS", "POINTS", "ORDERS", "__version__"]
+           "heights", "ellipsoidal_heights", "TRANSFORMS", "GRIDS", "POINTS", "ORDERS",
+           "HEIGHT_DATUMS", "__version__"]
 
 __version__ = _core.version
 
@@ -58,6 +59,10 @@ GRIDS = {name: code for code, name in enumerate(_core.grid_names)}
 POINTS = {"centre": 0, "corner": 1, "centre_always": 2}
 #: Which angle comes first, with the C interface's numbers.
 ORDERS = {"latlon": 0, "lonlat": 1}
+#: The vertical datums of heights above sea level, by the Ordnance Survey's flag numbers
+#: (the C interface's GRIDMERE_DATUM_ values): ``{1: "ODN", 2: "St Marys", ...}``.
+HEIGHT_DATUMS = dict(_core.height_datum_names)
+_DATUM_NAMES = _np.array([HEIGHT_DATUMS.get(flag, "") for flag in range(16)])
 _ERRORS = ("raise", "nan", "status")
 _KINDS = {"grid_ref": 0, "position": 1, "latitude": 3, "longitude": 4}
 _AXES = {"latitude": 0, "longitude": 1}
@@ -367,6 +372,55 @@ def grid_ref(easting, northing, digits=None, threads=0, errors="raise", grid="gb
     form = (data.shape, data.masked, data.scalar, data.any_missing())
     result = _shaped((texts,), status, form, errors, explain_failure)
     return result if errors == "status" else result[0]
+
+
+def _heights(lat, lon, given, given_name, to_ellipsoidal, order, threads, errors):
+    _check_errors(errors)
+    lat, lon = _ordered(order, lat, lon)
+    data = _Input("lat", lat, "lon", lon)
+    values, _ = _numbers(given_name, given)  # a missing height is NaN: "Invalid height entered"
+    try:
+        values = _np.broadcast_to(values, data.shape)
+    except ValueError:
+        raise ValueError(f"{given_name} has shape {values.shape}, which does not match the "
+                         f"positions' {data.shape}") from None
+    values = _np.ascontiguousarray(values).ravel()
+    out, flags, status = _core.heights(data.first, data.second, values, to_ellipsoidal,
+                                       _threads(threads))
+    datum = _DATUM_NAMES[flags]
+    data.mark_missing(status, _MISSING_GRID, out, datum)
+
+    def explain_failure(i):
+        if any(m is not None and m[i] for m in data.missing):
+            return None
+        return _core.height_message(to_ellipsoidal, float(data.first[i]), float(data.second[i]),
+                                    float(values[i]))
+
+    form = (data.shape, data.masked, data.scalar and values.size == 1, data.any_missing())
+    return _shaped((out, datum), status, form, errors, explain_failure)
+
+
+def heights(lat, lon, h, threads=0, errors="raise", order="latlon"):
+    """Heights above sea level by OSGM15, the Ordnance Survey's geoid model: at each ETRS89
+    position (degrees) the ellipsoidal height ``h`` (metres above GRS80, as a GNSS receiver
+    gives it) becomes H = h - N above the local datum that holds there, named as the
+    Ordnance Survey names it: "ODN" (Great Britain), "St Marys", "Douglas02", "Stornoway",
+    "Lerwick", "Orkney", "ODN Offshore" (at sea), "Belfast" (Northern Ireland) or "Malin
+    Head" (the Republic of Ireland). A WGS84 position may be given as ETRS89: a metre moves
+    N by far less than a millimetre.
+
+    Returns ``(H, datum)``: float64 heights and str datum names of the inputs' shape; with
+    ``errors="status"`` also the statuses. A point fails with "Height outside OSGM15" where
+    no datum holds (another country's land and waters, off the grids; "...: in France"),
+    never with ``h`` unchanged, and "Invalid height entered" for a height that is NaN."""
+    return _heights(lat, lon, h, "h", 0, order, threads, errors)
+
+
+def ellipsoidal_heights(lat, lon, H, threads=0, errors="raise", order="latlon"):
+    """The way back: heights ``H`` above the local datum at each ETRS89 position to
+    ellipsoidal heights h = H + N (GRS80). Returns ``(h, datum)``, the datum that ``H`` was
+    taken in at each point, and fails as :func:`heights` does."""
+    return _heights(lat, lon, H, "H", 1, order, threads, errors)
 
 
 def _texts(texts):
