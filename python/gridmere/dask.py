@@ -14,25 +14,26 @@ from gridmere import pandas as _gpd
 
 
 def to_grid(ddf, lat="latitude", lon="longitude", digits=None, transform="helmert",
-            threads=1, suffix="", overwrite=False, grid="gb"):
+            threads=1, suffix="", overwrite=False, grid="gb", height=None):
     """:func:`gridmere.pandas.to_grid` on every partition of ``ddf``, lazily; the
     result's columns are those of ``ddf`` and ``grid_ref``, ``easting``, ``northing``,
-    ``error``. ``threads`` is per partition (1 suits a worker that runs one task a
-    core)."""
+    ``error`` (with ``height``, ``height`` and ``height_datum`` before it). ``threads`` is
+    per partition (1 suits a worker that runs one task a core)."""
     return ddf.map_partitions(_gpd.to_grid, lat=lat, lon=lon, digits=digits,
                               transform=transform, threads=threads, suffix=suffix,
-                              overwrite=overwrite, grid=grid,
-                              meta=_gpd.grid_meta(ddf._meta, suffix, overwrite))
+                              overwrite=overwrite, grid=grid, height=height,
+                              meta=_gpd.grid_meta(ddf._meta, suffix, overwrite, height))
 
 
 def to_latlong(ddf, easting="easting", northing="northing", ref=None, transform="helmert",
-               threads=1, suffix="", overwrite=False, grid="gb"):
+               threads=1, suffix="", overwrite=False, grid="gb", height=None):
     """:func:`gridmere.pandas.to_latlong` on every partition of ``ddf``, lazily, from the
-    ``easting`` and ``northing`` columns or the ``ref`` column of references."""
+    ``easting`` and ``northing`` columns or the ``ref`` column of references (and the
+    ``height`` column of heights above the datum)."""
     return ddf.map_partitions(_gpd.to_latlong, easting=easting, northing=northing, ref=ref,
                               transform=transform, threads=threads, suffix=suffix,
-                              overwrite=overwrite, grid=grid,
-                              meta=_gpd.latlong_meta(ddf._meta, ref, suffix, overwrite))
+                              overwrite=overwrite, grid=grid, height=height,
+                              meta=_gpd.latlong_meta(ddf._meta, ref, suffix, overwrite, height))
 
 
 def _known(array):

@@ -9,7 +9,11 @@ reference system set on the way out.
   ``error`` column.
 
 A point that does not convert keeps an empty point (``POINT EMPTY``) and its message in
-``error``; new columns never replace the frame's own (``suffix=``, ``overwrite=True``)."""
+``error``; new columns never replace the frame's own (``suffix=``, ``overwrite=True``).
+
+3-D points carry heights: to_grid takes z as the ellipsoidal height and gives z above the
+local datum by OSGM15 (:func:`gridmere.heights`), with a ``height_datum`` column; to_latlong
+takes z above the datum and gives the ellipsoidal height."""
 
 import geopandas as _geopandas
 import numpy as _np
@@ -34,8 +38,8 @@ def _epsg(gdf):
 
 
 def _points(gdf):
-    """The points' x and y, NaN for an empty or missing point; ValueError for another
-    geometry."""
+    """The points' x, y and z (None unless every point that is there has a z), NaN for an
+    empty or missing point; ValueError for another geometry."""
     geometry = gdf.geometry
     kinds = set(geometry.geom_type.dropna())
     if not kinds <= {"Point"}:
@@ -43,11 +47,14 @@ def _points(gdf):
     empty = geometry.isna().to_numpy() | geometry.is_empty.to_numpy()
     x = _np.where(empty, _np.nan, geometry.x.to_numpy(dtype=float, na_value=_np.nan))
     y = _np.where(empty, _np.nan, geometry.y.to_numpy(dtype=float, na_value=_np.nan))
-    return x, y
+    z = None
+    if (~empty).any() and geometry[~empty].has_z.all():
+        z = _np.where(empty, _np.nan, geometry.z.to_numpy(dtype=float, na_value=_np.nan))
+    return x, y, z
 
 
-def _with_points(frame, x, y, epsg):
-    geometry = _geopandas.points_from_xy(x, y)
+def _with_points(frame, x, y, epsg, z=None):
+    geometry = _geopandas.points_from_xy(x, y, z)
     geometry[_np.isnan(x)] = None
     out = frame.set_geometry(_geopandas.GeoSeries(geometry, index=frame.index, crs=epsg))
     empty = out.geometry.isna()
@@ -70,17 +77,21 @@ def to_grid(gdf, transform=None, digits=None, threads=0, suffix="", overwrite=Fa
         raise ValueError(f"the frame's CRS is EPSG:{epsg}; to_grid takes EPSG:4326 (WGS84) "
                          "or EPSG:4258 (ETRS89)")
     transform = transform or _TRANSFORM_OF[epsg]
-    names = _gpd._names(gdf, ("grid_ref", "error"), suffix, overwrite)
-    lon, lat = _points(gdf)
+    lon, lat, h = _points(gdf)
+    added = ("grid_ref", "error") if h is None else ("grid_ref", "height_datum", "error")
+    names = _gpd._names(gdf, added, suffix, overwrite)
     # An empty point is a missing one: NA in a nullable column.
-    frame = _gpd.to_grid(_pd.DataFrame({"_lat": _pd.array(lat, dtype="Float64"),
-                                        "_lon": _pd.array(lon, dtype="Float64")}),
-                         lat="_lat", lon="_lon", digits=digits,
-                         transform=transform, threads=threads, suffix="_gridmere", grid=grid)
+    columns = {"_lat": _pd.array(lat, dtype="Float64"), "_lon": _pd.array(lon, dtype="Float64")}
+    if h is not None:
+        columns["_h"] = h
+    frame = _gpd.to_grid(_pd.DataFrame(columns), lat="_lat", lon="_lon", digits=digits,
+                         transform=transform, threads=threads, suffix="_gridmere", grid=grid,
+                         height=None if h is None else "_h")
     out = _with_points(gdf.copy(), frame["easting_gridmere"].to_numpy(),
-                       frame["northing_gridmere"].to_numpy(), GRID_EPSG[grid])
-    out[names[0]] = frame["grid_ref_gridmere"].to_numpy()
-    out[names[1]] = frame["error_gridmere"].to_numpy()
+                       frame["northing_gridmere"].to_numpy(), GRID_EPSG[grid],
+                       None if h is None else frame["height_gridmere"].to_numpy())
+    for name, column in zip(names, added):
+        out[name] = frame[column + "_gridmere"].to_numpy()
     return out
 
 
@@ -97,14 +108,19 @@ def to_latlong(gdf, transform=None, threads=0, suffix="", overwrite=False):
         transform = "helmert" if grid == "gb" else "ostn15"
     if transform not in _EPSG_OF:
         raise ValueError(f"transform must be one of {', '.join(_EPSG_OF)}, not {transform!r}")
-    names = _gpd._names(gdf, ("error",), suffix, overwrite)
-    easting, northing = _points(gdf)
-    frame = _gpd.to_latlong(_pd.DataFrame({"_e": _pd.array(easting, dtype="Float64"),
-                                           "_n": _pd.array(northing, dtype="Float64")}),
-                            easting="_e", northing="_n", transform=transform,
-                            threads=threads, suffix="_gridmere", grid=grid)
+    easting, northing, height = _points(gdf)
+    added = ("error",) if height is None else ("height_datum", "error")
+    names = _gpd._names(gdf, added, suffix, overwrite)
+    columns = {"_e": _pd.array(easting, dtype="Float64"), "_n": _pd.array(northing, dtype="Float64")}
+    if height is not None:
+        columns["_h"] = height
+    frame = _gpd.to_latlong(_pd.DataFrame(columns), easting="_e", northing="_n",
+                            transform=transform, threads=threads, suffix="_gridmere", grid=grid,
+                            height=None if height is None else "_h")
     out = _with_points(gdf.copy(), frame["longitude_gridmere"].to_numpy(),
                        frame["latitude_gridmere"].to_numpy(),
-                       _EPSG_OF[transform] if grid == "gb" else 4258)
-    out[names[0]] = frame["error_gridmere"].to_numpy()
+                       _EPSG_OF[transform] if grid == "gb" else 4258,
+                       None if height is None else frame["ellipsoidal_height_gridmere"].to_numpy())
+    for name, column in zip(names, added):
+        out[name] = frame[column + "_gridmere"].to_numpy()
     return out

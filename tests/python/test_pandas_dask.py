@@ -108,3 +108,49 @@ def test_the_helpers_take_the_irish_grids(client):
     ddf = dd.from_pandas(frame, npartitions=2)
     itm = client.compute(gridmere.dask.to_grid(ddf, grid="itm")).result()
     pd.testing.assert_frame_equal(itm, gridmere.pandas.to_grid(frame, grid="itm"))
+
+
+def test_the_helpers_carry_heights(client):
+    frame = pd.DataFrame({"latitude": [51.4893656495, 54.5973, 61.3, 52.0, 53.3498],
+                          "longitude": [-0.1199255718, -5.9301, -1.0, -1.0, -6.2603],
+                          "h": [66.057, 100.0, 30.0, None, 80.0]})
+    out = gridmere.pandas.to_grid(frame, height="h", transform="ostn15")
+    assert list(out.columns)[-3:] == ["height", "height_datum", "error"]
+    height, datum = gridmere.heights(frame["latitude"][:1], frame["longitude"][:1],
+                                     frame["h"][:1])
+    np.testing.assert_array_equal(out["height"][:1], height)
+    assert out["height_datum"].tolist() == ["ODN", "", "", "", ""]
+    # The second and the fifth are in Ireland, off the National Grid; the third is beyond
+    # OSTN15; the fourth has no height.
+    assert out["error"].tolist()[1:] == [
+        "Position outside OS grid range: in Ireland, where the Irish Grid holds (grid=\"irish\")",
+        "Position outside OSTN15 area", "",
+        "Position outside OS grid range: in Ireland, where the Irish Grid holds (grid=\"irish\")"]
+    assert np.isnan(out["height"][3]) and out["grid_ref"][3] != ""
+    back = gridmere.pandas.to_latlong(out.iloc[:1].assign(H=height[:1]), ref="grid_ref",
+                                      height="H", transform="ostn15", suffix="_back")
+    assert back["height_datum_back"].tolist() == ["ODN"]
+    assert abs(back["ellipsoidal_height_back"][0] - 66.057) < 0.002  # the centre of the metre
+
+    import dask.dataframe as dd
+    lazy = gridmere.dask.to_grid(dd.from_pandas(frame, npartitions=2), height="h",
+                                 transform="ostn15")
+    pd.testing.assert_frame_equal(client.compute(lazy).result(), out)
+
+
+def test_geopandas_3d_points_carry_heights():
+    geopandas = pytest.importorskip("geopandas")
+    import gridmere.geopandas as ggpd
+    points = geopandas.GeoDataFrame(
+        geometry=geopandas.points_from_xy([-0.1199255718, -5.9301], [51.4893656495, 54.5973],
+                                          [66.057, 100.0]), crs=4258)
+    out = ggpd.to_grid(points.iloc[:1])
+    assert out.crs.to_epsg() == 27700 and out.geometry.has_z.all()
+    assert out.geometry.z[0] == gridmere.heights(51.4893656495, -0.1199255718, 66.057)[0]
+    assert out["height_datum"].tolist() == ["ODN"]
+    irish = ggpd.to_grid(points.iloc[1:], grid="itm")
+    assert irish["height_datum"].tolist() == ["Belfast"]
+    back = ggpd.to_latlong(out, overwrite=True)
+    assert abs(back.geometry.z[0] - 66.057) < 1e-4  # where OSTN15 brings it back
+    flat = geopandas.GeoDataFrame(geometry=geopandas.points_from_xy([-0.12], [51.5]), crs=4258)
+    assert "height_datum" not in ggpd.to_grid(flat).columns
