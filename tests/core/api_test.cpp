@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -378,6 +379,98 @@ TEST(AppendNumber, PlainNotationThatReadsBack) {
     AppendNumber(c.value, text);
     EXPECT_EQ(text, c.text);
   }
+}
+
+TEST(Heights, ATrailingNumberIsAHeightOnlyAfterAWholePosition) {
+  struct Case {
+    const char* text;
+    Status status;
+    double height;  // NaN for none
+  };
+  const Case cases[] = {
+      {"51.5007 -0.1246 66.057", Status::Ok, 66.057},
+      {"51.5007, -0.1246, 66", Status::Ok, 66.0},
+      {"51:30:02N 0:07:28W -3.5m", Status::Ok, -3.5},
+      {"51.5007N 0.1246W 12 m", Status::Ok, 12.0},
+      {"51.5007 -0.1246", Status::Ok, kNaN},
+      // The last number belongs to the angle before it.
+      {"N51 30 02.52 W0 07 28.56", Status::Ok, kNaN},
+      // Whole numbers alone might be any parts: no height is taken from them.
+      {"52 39 28 1 43 4", Status::InvalidLongitude, kNaN},
+      {"51.5007 -0.1246 1e3", Status::InvalidLongitude, kNaN},
+      {"51.5007 -0.1246 1.2.3", Status::InvalidLongitude, kNaN},
+  };
+  for (const Case& c : cases) {
+    LatLong position;
+    std::optional<double> height;
+    const Error error = ParsePosition(c.text, AxisOrder::LatitudeFirst, position, height);
+    EXPECT_EQ(error.status, c.status) << c.text;
+    EXPECT_EQ(height.has_value(), !std::isnan(c.height)) << c.text;
+    if (height && !std::isnan(c.height)) {
+      EXPECT_EQ(*height, c.height) << c.text;
+    }
+  }
+  // After a lettered reference a height needs a point or the unit; after a numeric one not.
+  const struct {
+    const char* text;
+    bool height;
+  } references[] = {{"TQ 30268 79641 20.5", true}, {"TQ 30268 79641 20 m", true},
+                    {"530268 179641 20", true},    {"TQ 302 796", false}};
+  for (const auto& r : references) {
+    GridSquare square;
+    std::optional<double> height;
+    EXPECT_TRUE(ParseGridRef(r.text, Grid::National, square, height).ok()) << r.text;
+    EXPECT_EQ(height.has_value(), r.height) << r.text;
+  }
+  GridSquare square;
+  std::optional<double> height;
+  EXPECT_EQ(ParseGridRef("TQ 30 79 64", Grid::National, square, height).status,
+            Status::BadGridReference);
+}
+
+TEST(Heights, BatchesGiveTheSingleAnswers) {
+  std::mt19937_64 random(28);
+  std::uniform_real_distribution<double> lat(49.0, 62.0);
+  std::uniform_real_distribution<double> lon(-11.0, 3.0);
+  const std::size_t n = 4000;
+  std::vector<double> latitude(n);
+  std::vector<double> longitude(n);
+  std::vector<double> given(n, 120.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    latitude[i] = lat(random);
+    longitude[i] = lon(random);
+  }
+  latitude[0] = kNaN;
+  given[1] = std::numeric_limits<double>::infinity();
+  std::vector<double> height(n);
+  std::vector<HeightDatum> datum(n);
+  std::vector<Status> status(n);
+  const std::size_t failed =
+      OrthometricHeights(latitude, longitude, given, height, datum, status, 4);
+  std::size_t refused = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    double one = kNaN;
+    HeightDatum oneDatum = HeightDatum::None;
+    const Error error = OrthometricHeight({latitude[i], longitude[i]}, given[i], one, oneDatum);
+    ASSERT_EQ(status[i], error.status) << i;
+    if (error.ok()) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(height[i]), std::bit_cast<std::uint64_t>(one));
+      EXPECT_EQ(datum[i], oneDatum);
+      EXPECT_FALSE(HeightDatumName(oneDatum).empty());
+    } else {
+      ++refused;
+      EXPECT_TRUE(std::isnan(height[i]));
+      EXPECT_EQ(datum[i], HeightDatum::None);
+    }
+  }
+  EXPECT_EQ(failed, refused);
+  EXPECT_EQ(status[0], Status::InvalidLatitude);
+  EXPECT_EQ(status[1], Status::InvalidHeight);
+  EXPECT_GT(refused, 100u);  // the Atlantic, France, beyond the grids
+  EXPECT_LT(refused, n / 2);
+  EXPECT_EQ(HeightDatumName(HeightDatum::StMarys), "St Marys");
+  EXPECT_EQ(HeightDatumKey(HeightDatum::OdnOffshore), "odn_offshore");
+  EXPECT_EQ(HeightDatumName(HeightDatum::None), "");
 }
 
 TEST(Names, EveryStatusHasItsMessage) {

@@ -301,6 +301,35 @@ class CInterface(unittest.TestCase):
         self.assertEqual(self.lib.gridmere_parse_position_n(2, positions, 0, 1, la, lo, status), 1)
         self.assertEqual((la[0], lo[0], status[1]), (51.5007, -0.1246, 3))
 
+    def test_heights_as_the_command_line_gives_them(self):
+        lib = self.lib
+        lib.gridmere_height.argtypes = [ctypes.c_double] * 3 + [ctypes.POINTER(ctypes.c_double),
+                                                                 ctypes.POINTER(ctypes.c_int)]
+        lib.gridmere_ellipsoidal_height.argtypes = lib.gridmere_height.argtypes
+        lib.gridmere_height_datum_name.restype = ctypes.c_char_p
+        lib.gridmere_height_datum_key.restype = ctypes.c_char_p
+        lib.gridmere_explain_height.argtypes = [ctypes.c_int] + [ctypes.c_double] * 3 + [
+            ctypes.c_char_p, ctypes.c_size_t]
+        answer = cli_lines(["--transform", "ostn15", "to-grid"],
+                           ["51.4893656495 -0.1199255718 66.057"])[0]
+        height, datum = ctypes.c_double(), ctypes.c_int()
+        self.assertEqual(lib.gridmere_height(51.4893656495, -0.1199255718, 66.057,
+                                             ctypes.byref(height), ctypes.byref(datum)), 0)
+        self.assertEqual(height.value, answer["height"])
+        self.assertEqual(lib.gridmere_height_datum_name(datum.value).decode(),
+                         answer["height_datum"])
+        self.assertEqual((lib.gridmere_height_datum_key(14), lib.gridmere_height_datum_name(0)),
+                         (b"belfast", b""))
+        back = ctypes.c_double()
+        self.assertEqual(lib.gridmere_ellipsoidal_height(51.4893656495, -0.1199255718,
+                                                         height.value, ctypes.byref(back),
+                                                         ctypes.byref(datum)), 0)
+        self.assertAlmostEqual(back.value, 66.057, places=9)
+        out = ctypes.create_string_buffer(128)
+        self.assertEqual(lib.gridmere_explain_height(0, 50.9513, 1.8587, 10.0, out, 128), 24)
+        self.assertEqual(out.value, b"Height outside OSGM15: in France")
+        self.assertEqual(lib.gridmere_height(52.0, -1.0, 10.0, None, ctypes.byref(datum)), 14)
+
     def test_version_and_messages(self):
         run = subprocess.run([CLI, "--version"], capture_output=True, text=True, check=True)
         self.assertEqual(run.stdout.strip(), "gridmere-cli " + self.lib.gridmere_version().decode())
