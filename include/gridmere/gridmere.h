@@ -73,7 +73,8 @@ enum {
   GRIDMERE_BAD_IRISH_GRID_REFERENCE = 22,
   GRIDMERE_BAD_ITM_COORDINATES = 23,
   GRIDMERE_HEIGHT_OUTSIDE_OSGM15 = 24,
-  GRIDMERE_INVALID_HEIGHT = 25
+  GRIDMERE_INVALID_HEIGHT = 25,
+  GRIDMERE_INVALID_EPOCH = 26
 };
 
 /* The vertical datums of heights above sea level (OSGM15), by the Ordnance Survey's flags. */

@@ -112,7 +112,16 @@ GRIDMERE_API EastNorth PointOf(const GridSquare& square, SquarePoint point);
 // position (on request.transform's datum) to request.grid (Auto: the grid of the
 // place, in result.on), its factors, and the reference that request.digits writes.
 // ToGrid's failures; result written only on success.
+// A frame other than ETRS89 (request.frame) goes to its country's ETRS89 at
+// request.epoch first: InvalidEpoch outside kFirstEpoch to kLastEpoch or NaN,
+// InvalidArgument with OSGB36 (None) or, on the National Grid, with Helmert.
 GRIDMERE_API Error ConvertPosition(LatLong position, const Request& request, GridResult& result);
+
+// As above with an ellipsoidal height (metres; in request.frame, or ETRS89, or WGS84
+// taken as ETRS89 under Helmert): result.height and result.heightDatum get the height
+// above the local datum, with OrthometricHeight's failures (InvalidHeight with OSGB36).
+GRIDMERE_API Error ConvertPosition(LatLong position, std::optional<double> ellipsoidalHeight,
+                                   const Request& request, GridResult& result);
 
 // A position text read as ParsePosition reads it (request.order for a pair without
 // letters), then converted as ConvertPosition; position is the one read.
@@ -123,8 +132,14 @@ GRIDMERE_API Error ConvertPositionText(std::string_view text, const Request& req
 // and longitude with ToLatLong's failures; a square where its grid does not hold is a
 // BadGridReference (BadIrishGridReference), a numeric point (square.point) there
 // OutsideGrid (OutsideIrishGrid; BadItmCoordinates for ITM), as ToLatLong's.
+// A frame other than ETRS89 gives the position in it at request.epoch.
 GRIDMERE_API Error ConvertSquare(const GridSquare& square, const Request& request,
                                  PositionResult& result);
+
+// As above with a height above the local datum: result.height gets the ellipsoidal
+// height, with EllipsoidalHeight's failures.
+GRIDMERE_API Error ConvertSquare(const GridSquare& square, std::optional<double> height,
+                                 const Request& request, PositionResult& result);
 
 // A reference text read as ParseGridRef reads it on request.grid, then converted as
 // ConvertSquare.
@@ -343,6 +358,16 @@ GRIDMERE_API Error ParsePosition(std::string_view text, AxisOrder order, LatLong
 // number there may be a group of the reference's digits.
 GRIDMERE_API Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
                                 std::optional<double>& height);
+
+// A fix's epoch as a decimal year: "2027.0", "2026.75", or a date "2027-01-02" (its
+// start: 2027 plus one day of 365). InvalidEpoch for anything else, or outside
+// kFirstEpoch to kLastEpoch.
+GRIDMERE_API Error ParseEpoch(std::string_view text, double& epoch);
+
+// The frame's name as the command line takes it: "etrs89", "itrf2020", "itrf2014",
+// "wgs84"; and the frame of a name (false for none).
+GRIDMERE_API std::string_view FrameName(Frame frame);
+GRIDMERE_API bool FrameNamed(std::string_view name, Frame& frame);
 
 // A height in metres given alone (a CSV column): a signed decimal, an optional "m".
 // InvalidHeight for anything else.

@@ -64,10 +64,15 @@ enum class Status {
   BadItmCoordinates = 23,       // "Bad ITM coordinates"
   HeightOutsideOsgm15 = 24,     // "Height outside OSGM15": no height datum holds there
   InvalidHeight = 25,           // "Invalid height entered": a height that is not a number
+  InvalidEpoch = 26,            // "Invalid epoch": a fix's date outside 1980 to 2100
 };
 
 // One more than the largest Status.
-inline constexpr int kStatusCount = 26;
+inline constexpr int kStatusCount = 27;
+
+// The years a fix's epoch may lie in.
+inline constexpr double kFirstEpoch = 1980.0;
+inline constexpr double kLastEpoch = 2100.0;
 
 // The vertical datum a height above sea level is given in, as OSGM15 assigns them; the
 // values are the Ordnance Survey's own flags for them and never change.
@@ -83,6 +88,16 @@ enum class HeightDatum {
   Belfast = 14,     // Northern Ireland
   OdnOffshore = 15, // the sea beyond about 2 km from Great Britain's coasts, and the
                     // small islands whose old datums it replaced (St Kilda, Foula, ...)
+};
+
+// The reference frame of a GNSS fix given to OSTN15 or the Irish grids, which take
+// ETRS89: a fix in another frame, at its date, goes through its country's chain of
+// time-dependent Helmert steps to that country's ETRS89 first (and back after to-latlong).
+enum class Frame {
+  Etrs89 = 0,    // ETRS89 already: network RTK in Great Britain and Ireland gives it
+  Itrf2020 = 1,  // ITRF2020 at the fix's epoch, as precise point positioning gives it
+  Itrf2014 = 2,  // ITRF2014 at the fix's epoch
+  Wgs84 = 3,     // WGS84 (G2139, G2296) at the fix's epoch, taken as ITRF2020 (to 1 cm)
 };
 
 // The grid a position is written on and a reference read from.
@@ -143,6 +158,12 @@ struct Request {
   // digits in all, each half truncated to the square's south-west corner.
   int digits = kRoundedTenFigure;
   AxisOrder order = AxisOrder::LatitudeFirst;  // of a pair without hemisphere letters
+  // The frame of the latitude and longitude read (to-grid) or written (to-latlong), and
+  // the fix's epoch, a decimal year (2027.0 is the start of 2027), for a frame other
+  // than ETRS89. A frame needs OSTN15 on the National Grid (Helmert reads WGS84 its own
+  // way), or one of the Irish grids; the chain is that of the grid's country.
+  Frame frame = Frame::Etrs89;
+  double epoch = 0.0;
 
   bool operator==(const Request&) const = default;
 };
@@ -175,6 +196,9 @@ struct GridResult {
   EastNorth grid;
   GridFactors factors;
   std::string reference;
+  // With an ellipsoidal height given: the height above the local datum and the datum.
+  double height = 0.0;
+  HeightDatum heightDatum = HeightDatum::None;
 };
 
 // A reference converted to latitude and longitude: the square it names, the point of it
@@ -183,6 +207,10 @@ struct PositionResult {
   GridSquare square;
   EastNorth grid;
   LatLong position;
+  // With a height above the datum given: the ellipsoidal height (in request.frame) and
+  // the datum the height given was taken in.
+  double height = 0.0;
+  HeightDatum heightDatum = HeightDatum::None;
 };
 
 // The detail of a refused reference that reads as a latitude and longitude (a numeric
@@ -253,6 +281,8 @@ struct Error {
         return Part::Text;
       case Status::InvalidHeight:
         return Part::Height;
+      case Status::InvalidEpoch:
+        return Part::Position;
       case Status::HeightOutsideOsgm15:
         return Part::Position;
       default:

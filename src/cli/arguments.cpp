@@ -198,6 +198,8 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   std::string decimalsText;
   std::string jobsText;
   std::string gridText;
+  std::string frameText;
+  std::string epochText;
   CLI::Option* gridOption =
       app.add_option("--grid", gridText,
                      "The grid: gb (the National Grid), irish (the Irish Grid), itm (Irish "
@@ -212,6 +214,18 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
       app.add_option("--transform", transformText,
                      "From WGS84 by the Helmert set, or from ETRS89 by OSTN15 (default helmert)")
           ->option_text("helmert|ostn15");
+  CLI::Option* frameOption =
+      app.add_option("--frame", frameText,
+                     "With --transform ostn15 or the Irish grids: the frame of the latitude and "
+                     "longitude, read (to-grid) or written (to-latlong), at --epoch; a frame "
+                     "other than etrs89 goes through its country's chain to its ETRS89 "
+                     "(default etrs89)")
+          ->option_text("etrs89|itrf2020|itrf2014|wgs84");
+  CLI::Option* epochOption =
+      app.add_option("--epoch", epochText,
+                     "With --frame: the date of the fix, a decimal year (2027.0) or a date "
+                     "(2027-01-02)")
+          ->option_text("YEAR");
   CLI::Option* orderOption =
       app.add_option("--order", orderText,
                      "Which angle comes first in a pair without letters, read (to-grid) or "
@@ -343,6 +357,19 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   Choose(transformOption, transformText,
          {Choice<Method>{helmert.c_str(), Method::Helmert}, {ostn15.c_str(), Method::Ostn15}},
          method, fault);
+  Choose(frameOption, frameText,
+         {Choice<Frame>{"etrs89", Frame::Etrs89},
+          {"itrf2020", Frame::Itrf2020},
+          {"itrf2014", Frame::Itrf2014},
+          {"wgs84", Frame::Wgs84}},
+         settings.request.frame, fault);
+  if (fault.empty() && epochOption->count() > 0) {
+    const Error epoch = ParseEpoch(epochText, settings.request.epoch);
+    if (!epoch.ok()) {
+      fault = "--epoch takes a decimal year (2027.0) or a date (2027-01-02) from 1980 to 2100, "
+              "not '" + epochText + "'";
+    }
+  }
   Choose(orderOption, orderText,
          {Choice<AxisOrder>{"latlon", AxisOrder::LatitudeFirst},
           {"lonlat", AxisOrder::LongitudeFirst}},
@@ -417,6 +444,19 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   }
   if (grid == Grid::Itm) {
     idle(digitsOption, "--grid itm, whose coordinates are whole metres");
+  }
+  if (settings.request.frame == Frame::Etrs89) {
+    idle(epochOption, "--frame etrs89, which moves with the plate");
+  } else if (fault.empty()) {
+    if (datum == Datum::Osgb36) {
+      fault = "--frame says where a GNSS fix lies: --datum osgb36 positions are no fix";
+    } else if (grid == Grid::National && settings.request.transform != Transform::Ostn15) {
+      fault = "--frame goes with --transform ostn15: the Helmert set reads WGS84 as it was when "
+              "its parameters were fixed, not at a fix's date";
+    } else if (epochOption->count() == 0) {
+      fault = "--frame " + frameText + " needs --epoch, the date of the fix (2027.0 or "
+              "2027-01-02)";
+    }
   }
   if (fault.empty() && invocation.csv && grid == Grid::Auto && toLatLong->parsed() &&
       !columns.easting.empty()) {

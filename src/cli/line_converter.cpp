@@ -26,33 +26,10 @@ bool LineConverter::Run(std::string_view line, Refusal& refusal) {
   return ConvertSquare(square, height, refusal);
 }
 
-bool LineConverter::ConvertHeight(std::optional<double> height, Refusal& refusal) {
-  result_.height.reset();
-  result_.heightDatum = HeightDatum::None;
-  if (!height) {
-    return true;
-  }
-  if (settings_.request.transform == Transform::None) {
-    refusal = Refusal(Error{Status::InvalidHeight,
-                            "a height goes with WGS84 or ETRS89 positions, not --datum osgb36"});
-    return false;
-  }
-  double other = 0.0;
-  Error error = settings_.direction == Direction::ToGridRef
-                    ? OrthometricHeight(result_.position, *height, other, result_.heightDatum)
-                    : EllipsoidalHeight(result_.position, *height, other, result_.heightDatum);
-  if (!error.ok()) {
-    refusal = Refusal(std::move(error));
-    return false;
-  }
-  result_.height = other;
-  return true;
-}
-
 bool LineConverter::ConvertPosition(LatLong position, std::optional<double> height,
                                     Refusal& refusal) {
   GridResult converted;
-  Error error = gridmere::ConvertPosition(position, settings_.request, converted);
+  Error error = gridmere::ConvertPosition(position, height, settings_.request, converted);
   if (!error.ok()) {
     refusal = Refusal(std::move(error));
     return false;
@@ -63,13 +40,15 @@ bool LineConverter::ConvertPosition(LatLong position, std::optional<double> heig
   result_.precision = 1.0;
   result_.reference = std::move(converted.reference);
   result_.on = converted.on;
-  return ConvertHeight(height, refusal);
+  result_.height = height ? std::optional<double>(converted.height) : std::nullopt;
+  result_.heightDatum = converted.heightDatum;
+  return true;
 }
 
 bool LineConverter::ConvertSquare(const GridSquare& square, std::optional<double> height,
                                   Refusal& refusal) {
   PositionResult converted;
-  Error error = gridmere::ConvertSquare(square, settings_.request, converted);
+  Error error = gridmere::ConvertSquare(square, height, settings_.request, converted);
   if (!error.ok()) {
     refusal = Refusal(std::move(error));
     return false;
@@ -80,7 +59,9 @@ bool LineConverter::ConvertSquare(const GridSquare& square, std::optional<double
   result_.on = square.grid;
   result_.centre = !square.point && (converted.grid.easting != square.easting ||
                                      converted.grid.northing != square.northing);
-  return ConvertHeight(height, refusal);
+  result_.height = height ? std::optional<double>(converted.height) : std::nullopt;
+  result_.heightDatum = converted.heightDatum;
+  return true;
 }
 
 bool LineConverter::Convert(std::string_view line, std::string& out, Refusal& refusal) {

@@ -40,9 +40,6 @@ class LineConverter {
   const ConversionResult& result() const { return result_; }
 
  private:
-  // The height the other way at the converted position (ETRS89, or WGS84 taken as it).
-  bool ConvertHeight(std::optional<double> height, Refusal& refusal);
-
   ConversionSettings settings_;
   ConversionResult result_;
 };

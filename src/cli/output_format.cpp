@@ -24,8 +24,11 @@ void AppendNumberMember(std::string_view name, double value, std::string& out) {
 }
 
 // The last members, the grid and how the position met it, and the object's end: the
-// National Grid's transformation, or the Irish grids' name, which says it.
-void AppendGridAndClose(Grid grid, Transform transform, std::string& out) {
+// National Grid's transformation, or the Irish grids' name, which says it; and where
+// the position is ETRS89 (OSTN15, the Irish grids) its frame, with the epoch of a fix in
+// another.
+void AppendGridAndClose(Grid grid, const Request& request, std::string& out) {
+  const Transform transform = request.transform;
   AppendMemberName("grid", false, out);
   AppendJsonString(GridName(grid), out);
   if (grid == Grid::National) {
@@ -34,6 +37,13 @@ void AppendGridAndClose(Grid grid, Transform transform, std::string& out) {
   } else {
     AppendMemberName("gridName", false, out);
     AppendJsonString(GridTitle(grid), out);
+  }
+  if (transform == Transform::Ostn15 || grid != Grid::National) {
+    AppendMemberName("frame", false, out);
+    AppendJsonString(FrameName(request.frame), out);
+    if (request.frame != Frame::Etrs89) {
+      AppendNumberMember("epoch", request.epoch, out);
+    }
   }
   out += "}\n";
 }
@@ -113,7 +123,7 @@ void AppendGridRefResult(const ConversionResult& result, const ConversionSetting
   AppendNumberMember("convergence", result.factors.convergence, out);
   AppendNumberMember("scale", result.factors.scale, out);
   AppendHeightMembers(result, settings, out);
-  AppendGridAndClose(result.on, settings.request.transform, out);
+  AppendGridAndClose(result.on, settings.request, out);
 }
 
 void AppendLatLongResult(const ConversionResult& result, const ConversionSettings& settings,
@@ -139,7 +149,7 @@ void AppendLatLongResult(const ConversionResult& result, const ConversionSetting
                        out);  // no escapes needed
   out.push_back('"');
   AppendHeightMembers(result, settings, out);
-  AppendGridAndClose(result.on, settings.request.transform, out);
+  AppendGridAndClose(result.on, settings.request, out);
 }
 
 void AppendStyledPosition(LatLong position, AxisOrder order, const OutputStyle& style,

@@ -37,6 +37,7 @@ constexpr std::array<std::string_view, kStatusCount> kMessages{
     "Bad ITM coordinates",
     "Height outside OSGM15",
     "Invalid height entered",
+    "Invalid epoch",
 };
 
 // The statuses' names in the order of Status, as gridmere.h spells them after GRIDMERE_.
@@ -67,6 +68,7 @@ constexpr std::array<std::string_view, kStatusCount> kNames{
     "BAD_ITM_COORDINATES",
     "HEIGHT_OUTSIDE_OSGM15",
     "INVALID_HEIGHT",
+    "INVALID_EPOCH",
 };
 
 }  // namespace
@@ -145,6 +147,30 @@ bool GridNamed(std::string_view name, Grid& grid) {
   for (const Grid each : {Grid::National, Grid::Irish, Grid::Itm, Grid::Auto}) {
     if (name == GridName(each)) {
       grid = each;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view FrameName(Frame frame) {
+  switch (frame) {
+    case Frame::Etrs89:
+      return "etrs89";
+    case Frame::Itrf2020:
+      return "itrf2020";
+    case Frame::Itrf2014:
+      return "itrf2014";
+    case Frame::Wgs84:
+      return "wgs84";
+  }
+  return {};
+}
+
+bool FrameNamed(std::string_view name, Frame& frame) {
+  for (const Frame each : {Frame::Etrs89, Frame::Itrf2020, Frame::Itrf2014, Frame::Wgs84}) {
+    if (name == FrameName(each)) {
+      frame = each;
       return true;
     }
   }

@@ -1,14 +1,17 @@
 // The API's conversions: one point, and batches over spans on threads.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "codec/reference_text.h"
 #include "core/batch.h"
 #include "core/convert.h"
+#include "geodesy/frames.h"
 #include "gridmere/gridmere.hpp"
 
 namespace gridmere {
@@ -100,17 +103,82 @@ EastNorth PointOf(const GridSquare& square, SquarePoint point) {
   return square.digitsEach == 5 ? corner : centre;
 }
 
+namespace {
+
+// The ETRS89 whose chain a frame goes through: the grid's country's.
+FrameChain ChainOf(Grid grid) {
+  return grid == Grid::National ? FrameChain::GreatBritain : FrameChain::Ireland;
+}
+
+// Whether request's frame can be taken on grid, and its epoch; Ok for ETRS89.
+Error FrameError(const Request& request, Grid grid) {
+  if (request.frame == Frame::Etrs89) {
+    return {};
+  }
+  const int frame = static_cast<int>(request.frame);
+  if (frame < 0 || frame > static_cast<int>(Frame::Wgs84)) {
+    return Error{Status::InvalidArgument, {}};
+  }
+  if (request.transform == Transform::None ||
+      (grid == Grid::National && request.transform != Transform::Ostn15)) {
+    return Error{Status::InvalidArgument, "a frame goes with OSTN15 or the Irish grids"};
+  }
+  if (!(request.epoch >= kFirstEpoch && request.epoch <= kLastEpoch)) {
+    return Error{Status::InvalidEpoch, ValueText(request.epoch)};
+  }
+  return {};
+}
+
+constexpr std::string_view kHeightNeedsEtrs89 =
+    "a height goes with WGS84 or ETRS89 positions, not OSGB36";
+
+Error HeightGivenError(std::optional<double> height, const Request& request) {
+  if (!height) {
+    return {};
+  }
+  if (!std::isfinite(*height)) {
+    return Error{Status::InvalidHeight, ValueText(*height)};
+  }
+  if (request.transform == Transform::None) {
+    return Error{Status::InvalidHeight, std::string(kHeightNeedsEtrs89)};
+  }
+  return {};
+}
+
+}  // namespace
+
 Error ConvertPosition(LatLong position, const Request& request, GridResult& result) {
+  return ConvertPosition(position, std::nullopt, request, result);
+}
+
+Error ConvertPosition(LatLong position, std::optional<double> ellipsoidalHeight,
+                      const Request& request, GridResult& result) {
   GridResult converted;
   converted.on = request.grid;
-  if (converted.on == Grid::Auto && position.latitude >= -90.0 && position.latitude <= 90.0 &&
-      position.longitude >= -180.0 && position.longitude <= 180.0) {
+  const bool inRange = position.latitude >= -90.0 && position.latitude <= 90.0 &&
+                       position.longitude >= -180.0 && position.longitude <= 180.0;
+  if (converted.on == Grid::Auto && inRange) {
     converted.on = GridAt(position.latitude, position.longitude);
   }
-  Error error =
-      ToGrid(position, converted.on, request.transform, converted.grid, converted.factors);
+  Error error = FrameError(request, converted.on);
+  if (error.ok()) {
+    error = HeightGivenError(ellipsoidalHeight, request);
+  }
+  if (!error.ok()) {
+    return error;
+  }
+  GeodeticPoint point{position.latitude, position.longitude, ellipsoidalHeight.value_or(0.0)};
+  if (inRange && converted.on != Grid::Auto) {
+    point = TransformFrame(point, request.frame, request.epoch, ChainOf(converted.on), true);
+  }
+  const LatLong etrs89{point.latitude, point.longitude};
+  error = ToGrid(inRange ? etrs89 : position, converted.on, request.transform, converted.grid,
+                 converted.factors);
   if (error.ok()) {
     error = AppendGridRef(converted.grid, converted.on, request.digits, converted.reference);
+  }
+  if (error.ok() && ellipsoidalHeight) {
+    error = OrthometricHeight(etrs89, point.height, converted.height, converted.heightDatum);
   }
   if (error.ok()) {
     result = std::move(converted);
@@ -131,7 +199,11 @@ Error ConvertPositionText(std::string_view text, const Request& request, LatLong
   return error;
 }
 
-Error ConvertSquare(const GridSquare& square, const Request& request, PositionResult& result) {
+namespace {
+
+// The point of square that request.point picks, to latitude and longitude on
+// request.transform's datum (ETRS89 for the Irish grids).
+Error SquareToLatLong(const GridSquare& square, const Request& request, PositionResult& result) {
   const EastNorth grid = PointOf(square, request.point);
   LatLong position;
   Error error = ToLatLong(grid, square.grid, request.transform, position);
@@ -150,9 +222,40 @@ Error ConvertSquare(const GridSquare& square, const Request& request, PositionRe
     return Error{Status::BadItmCoordinates, std::string(kItmPointOff)};
   }
   if (error.ok()) {
-    result = PositionResult{square, grid, position};
+    result = PositionResult{square, grid, position, 0.0, HeightDatum::None};
   }
   return error;
+}
+
+}  // namespace
+
+Error ConvertSquare(const GridSquare& square, const Request& request, PositionResult& result) {
+  return ConvertSquare(square, std::nullopt, request, result);
+}
+
+Error ConvertSquare(const GridSquare& square, std::optional<double> height,
+                    const Request& request, PositionResult& result) {
+  Error error = FrameError(request, square.grid);
+  if (error.ok()) {
+    error = HeightGivenError(height, request);
+  }
+  PositionResult converted;
+  if (error.ok()) {
+    error = SquareToLatLong(square, request, converted);
+  }
+  if (error.ok() && height) {
+    error = EllipsoidalHeight(converted.position, *height, converted.height, converted.heightDatum);
+  }
+  if (!error.ok()) {
+    return error;
+  }
+  const GeodeticPoint point =
+      TransformFrame({converted.position.latitude, converted.position.longitude, converted.height},
+                     request.frame, request.epoch, ChainOf(square.grid), false);
+  converted.position = LatLong{point.latitude, point.longitude};
+  converted.height = height ? point.height : 0.0;
+  result = std::move(converted);
+  return {};
 }
 
 Error ConvertReference(std::string_view text, const Request& request, PositionResult& result) {

@@ -227,6 +227,66 @@ Error ParseHeight(std::string_view text, double& height) {
   return {};
 }
 
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// "2027-01-02" as a decimal year at the start of that day; false for any other text or
+// a day the calendar does not have.
+bool DateEpoch(std::string_view text, double& epoch) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+    return false;
+  }
+  int parts[3] = {0, 0, 0};
+  const std::string_view fields[3] = {text.substr(0, 4), text.substr(5, 2), text.substr(8, 2)};
+  for (int i = 0; i < 3; ++i) {
+    const std::from_chars_result read =
+        std::from_chars(fields[i].data(), fields[i].data() + fields[i].size(), parts[i]);
+    if (read.ec != std::errc() || read.ptr != fields[i].data() + fields[i].size()) {
+      return false;
+    }
+  }
+  const int year = parts[0];
+  const int month = parts[1];
+  const int day = parts[2];
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) {
+    return false;
+  }
+  const bool leap = IsLeapYear(year);
+  const int monthDays = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  if (day < 1 || day > monthDays) {
+    return false;
+  }
+  int dayOfYear = day - 1;
+  for (int m = 1; m < month; ++m) {
+    dayOfYear += kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+  }
+  epoch = year + dayOfYear / (leap ? 366.0 : 365.0);
+  return true;
+}
+
+}  // namespace
+
+Error ParseEpoch(std::string_view text, double& epoch) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  const std::size_t last = text.find_last_not_of(" \t");
+  const std::string_view trimmed =
+      first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
+  double value = 0.0;
+  bool read = DateEpoch(trimmed, value);
+  if (!read && !trimmed.empty() && trimmed.find_first_not_of("0123456789.") == std::string_view::npos) {
+    const std::from_chars_result scan = std::from_chars(
+        trimmed.data(), trimmed.data() + trimmed.size(), value, std::chars_format::fixed);
+    read = scan.ec == std::errc() && scan.ptr == trimmed.data() + trimmed.size();
+  }
+  if (!read || !(value >= kFirstEpoch && value <= kLastEpoch)) {
+    return Failure(Status::InvalidEpoch, trimmed.empty() ? std::string_view() : trimmed);
+  }
+  epoch = value;
+  return {};
+}
+
 Error ParseEasting(std::string_view text, double& easting) {
   return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
     return ParseMetresText(wide, Status::EastingMissing, easting, status, detail);
