@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -228,6 +229,38 @@ std::string HeightMessage(int to_ellipsoidal, double latitude, double longitude,
   return text;
 }
 
+// Positions (and heights, or none) in frame at epoch to ETRS89 or back, as new arrays;
+// a point that fails keeps its values.
+py::tuple Frames(const Doubles& latitude, const Doubles& longitude, const Doubles& height,
+                 int grid, int transform, int frame, double epoch, int to_etrs89, int threads) {
+  const std::size_t n = SizeOf(latitude, longitude);
+  if (height.ndim() != 1 || static_cast<std::size_t>(height.size()) != n) {
+    throw py::value_error("three one-dimensional arrays of the same length are needed");
+  }
+  Doubles lat(Length(n));
+  Doubles lon(Length(n));
+  Doubles h(Length(n));
+  Statuses codes(Length(n));
+  std::copy_n(latitude.data(), n, lat.mutable_data());
+  std::copy_n(longitude.data(), n, lon.mutable_data());
+  std::copy_n(height.data(), n, h.mutable_data());
+  {
+    const py::gil_scoped_release released;
+    gridmere_frame_n(grid, transform, frame, epoch, to_etrs89, n, lat.mutable_data(),
+                     lon.mutable_data(), h.mutable_data(), threads, codes.mutable_data());
+  }
+  return py::make_tuple(lat, lon, h, codes);
+}
+
+// An epoch text as a decimal year, or None when it does not read.
+py::object ParseEpoch(const std::string& text) {
+  double epoch = 0.0;
+  if (!gridmere::ParseEpoch(text, epoch).ok()) {
+    return py::none();
+  }
+  return py::float_(epoch);
+}
+
 // Each datum's flag and its name, as the Ordnance Survey writes it.
 py::dict HeightDatumNames() {
   py::dict names;
@@ -301,6 +334,9 @@ PYBIND11_MODULE(_core, module) {
   module.def(
       "message", [](int status) { return std::string(gridmere_message(status)); }, arg("status"));
   module.attr("height_datum_names") = HeightDatumNames();
+  module.def("frames", &Frames, arg("latitude"), arg("longitude"), arg("height"), arg("grid"),
+             arg("transform"), arg("frame"), arg("epoch"), arg("to_etrs89"), arg("threads"));
+  module.def("parse_epoch", &ParseEpoch, arg("text"));
   module.attr("status_names") = StatusNames();
   module.attr("transform_names") = TransformNames();
   module.attr("grid_names") = GridNames();

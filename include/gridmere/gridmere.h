@@ -258,6 +258,19 @@ GRIDMERE_API int gridmere_explain_height(int to_ellipsoidal, double latitude, do
 GRIDMERE_API const char* gridmere_height_datum_name(int datum);
 GRIDMERE_API const char* gridmere_height_datum_key(int datum);
 
+/* Reference frames of GNSS fixes, and a fix in one at its epoch (a decimal year) to its
+ * country's ETRS89 (to_etrs89 1; back with 0) over arrays, in place: latitude,
+ * longitude and height (GRS80 metres; height may be null for 0). grid says the country:
+ * GRIDMERE_GB Great Britain's chain (EPSG:11066; with transform GRIDMERE_OSTN15 only),
+ * GRIDMERE_IRISH or _ITM Ireland's (EPSG:11221). A point that fails keeps its values
+ * and gets its status; GRIDMERE_INVALID_EPOCH outside 1980 to 2100. Returns how many
+ * failed. */
+enum { GRIDMERE_ETRS89 = 0, GRIDMERE_ITRF2020 = 1, GRIDMERE_ITRF2014 = 2, GRIDMERE_WGS84 = 3 };
+GRIDMERE_API size_t gridmere_frame_n(int grid, int transform, int frame, double epoch,
+                                     int to_etrs89, size_t n, double* latitude,
+                                     double* longitude, double* height, int threads,
+                                     int* status);
+
 GRIDMERE_API const char* gridmere_message(int status); /* the program's own message, UTF-8 */
 /* The status's name as this header spells it after GRIDMERE_: "OUTSIDE_GRID". */
 GRIDMERE_API const char* gridmere_status_name(int status);

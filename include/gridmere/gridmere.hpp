@@ -359,6 +359,14 @@ GRIDMERE_API Error ParsePosition(std::string_view text, AxisOrder order, LatLong
 GRIDMERE_API Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
                                 std::optional<double>& height);
 
+// A fix in request.frame at request.epoch to ETRS89 by the chain of grid's country
+// (National: Great Britain's, EPSG:11066; Irish, Itm: Ireland's, EPSG:11221), writing
+// over position and height (GRS80, metres; 0 for none); FromEtrs89 goes back. The
+// request's frame is checked as ConvertPosition checks it; ETRS89 leaves both alone.
+GRIDMERE_API Error ToEtrs89(const Request& request, Grid grid, LatLong& position, double& height);
+GRIDMERE_API Error FromEtrs89(const Request& request, Grid grid, LatLong& position,
+                              double& height);
+
 // A fix's epoch as a decimal year: "2027.0", "2026.75", or a date "2027-01-02" (its
 // start: 2027 plus one day of 365). InvalidEpoch for anything else, or outside
 // kFirstEpoch to kLastEpoch.

@@ -46,7 +46,7 @@ from . import _core
 __all__ = ["ConversionError", "Status", "to_grid", "to_latlong", "grid_factors", "grid_ref",
            "parse_grid_ref", "parse_position", "parse_angle", "explain", "message",
            "heights", "ellipsoidal_heights", "TRANSFORMS", "GRIDS", "POINTS", "ORDERS",
-           "HEIGHT_DATUMS", "__version__"]
+           "HEIGHT_DATUMS", "FRAMES", "__version__"]
 
 __version__ = _core.version
 
@@ -63,6 +63,9 @@ ORDERS = {"latlon": 0, "lonlat": 1}
 #: (the C interface's GRIDMERE_DATUM_ values): ``{1: "ODN", 2: "St Marys", ...}``.
 HEIGHT_DATUMS = dict(_core.height_datum_names)
 _DATUM_NAMES = _np.array([HEIGHT_DATUMS.get(flag, "") for flag in range(16)])
+#: The reference frames of a GNSS fix, with the C interface's numbers: ETRS89 (the
+#: default), ITRF2020 and ITRF2014 at the fix's epoch, and WGS84, taken as ITRF2020.
+FRAMES = {"etrs89": 0, "itrf2020": 1, "itrf2014": 2, "wgs84": 3}
 _ERRORS = ("raise", "nan", "status")
 _KINDS = {"grid_ref": 0, "position": 1, "latitude": 3, "longitude": 4}
 _AXES = {"latitude": 0, "longitude": 1}
@@ -260,12 +263,66 @@ _MISSING_GRID = (Status.LATITUDE_MISSING, Status.LONGITUDE_MISSING)
 _MISSING_LATLONG = (Status.EASTING_MISSING, Status.NORTHING_MISSING)
 
 
-def _convert(convert, to_grid_direction, data, grid, transform, threads, errors):
+def _epoch(epoch):
+    """A fix's epoch as a decimal year: a number, a "2027-01-02" text, or a date."""
+    if hasattr(epoch, "isoformat"):
+        epoch = epoch.isoformat()[:10]
+    if isinstance(epoch, str):
+        value = _core.parse_epoch(epoch)
+    elif isinstance(epoch, _numbers_module.Real) and not isinstance(epoch, bool):
+        value = float(epoch) if 1980.0 <= epoch <= 2100.0 else None
+    else:
+        value = None
+    if value is None:
+        raise ValueError("epoch must be a decimal year (2027.0), a date text (\"2027-01-02\") or "
+                         f"a date, from 1980 to 2100, not {epoch!r}")
+    return value
+
+
+class _Frame:
+    """A fix's frame and epoch, checked as the library checks them, and the moves of
+    points to their country's ETRS89 and back."""
+
+    def __init__(self, frame, epoch, grid, transform):
+        self.code = _choice("frame", frame, FRAMES)
+        self.grid, self.transform = grid, transform
+        if self.code == 0:
+            if epoch is not None:
+                raise ValueError("epoch goes with a frame other than ETRS89, which moves with "
+                                 "the plate")
+            return
+        if transform == TRANSFORMS["none"] or (grid == GRIDS["gb"] and
+                                               transform != TRANSFORMS["ostn15"]):
+            raise ValueError("frame= goes with transform=\"ostn15\" or the Irish grids: the "
+                             "Helmert set reads WGS84 as it was when its parameters were fixed")
+        if epoch is None:
+            raise ValueError(f"frame={frame!r} needs epoch=, the date of the fix")
+        self.epoch = _epoch(epoch)
+
+    def move(self, lat, lon, to_etrs89, threads):
+        if self.code == 0:
+            return lat, lon
+        zeros = _np.zeros(lat.size)
+        lat, lon, _, _ = _core.frames(_np.ascontiguousarray(lat, dtype=_np.float64).ravel(),
+                                      _np.ascontiguousarray(lon, dtype=_np.float64).ravel(),
+                                      zeros, self.grid, self.transform, self.code, self.epoch,
+                                      int(to_etrs89), threads)
+        return lat, lon
+
+
+def _convert(convert, to_grid_direction, data, grid, transform, threads, errors,
+             frame="etrs89", epoch=None):
     _check_errors(errors)
     code = _choice("transform", transform, TRANSFORMS)
     on = _choice("grid", grid, GRIDS)
     count = _threads(threads)
-    out1, out2, status = convert(data.first, data.second, on, code, count)
+    fix = _Frame(frame, epoch, on, code)
+    first, second = data.first, data.second
+    if to_grid_direction:
+        first, second = fix.move(first, second, True, count)
+    out1, out2, status = convert(first, second, on, code, count)
+    if not to_grid_direction:
+        out1, out2 = fix.move(out1, out2, False, count)
     data.mark_missing(status, _MISSING_GRID if to_grid_direction else _MISSING_LATLONG,
                       out1, out2)
 
@@ -284,7 +341,7 @@ def _ordered(order, first, second):
 
 
 def to_grid(lat, lon, transform="helmert", threads=0, errors="raise", order="latlon",
-            grid="gb"):
+            grid="gb", frame="etrs89", epoch=None):
     """Latitude and longitude (degrees; latitude -90..90, longitude -180..180, on the
     datum of ``transform``) to easting and northing (metres) on ``grid``: the National
     Grid (``"gb"``), the Irish Grid (``"irish"``) or ITM (``"itm"``); with
@@ -298,14 +355,19 @@ def to_grid(lat, lon, transform="helmert", threads=0, errors="raise", order="lat
     0 <= northing < 1300000) or on other countries' land ("...: in Ireland, where the
     Irish Grid holds"), "Position outside the Irish Grid's range" away from Ireland with
     ``grid="irish"``, "Position outside OSTN15 area" with ``"ostn15"`` outside its
-    rectangle, "Latitude missing" or "Longitude missing" where a value is missing."""
+    rectangle, "Latitude missing" or "Longitude missing" where a value is missing.
+
+    A GNSS fix in another frame than ETRS89 (``frame="itrf2020"``, ``"itrf2014"`` or
+    ``"wgs84"``, taken as ITRF2020) at its ``epoch`` (a decimal year, a ``"2027-01-02"``
+    text or a date) goes first through its country's chain to ETRS89: Great Britain's
+    (EPSG:11066) with ``transform="ostn15"``, Ireland's (EPSG:11221) on the Irish grids."""
     lat, lon = _ordered(order, lat, lon)
     data = _Input("lat", lat, "lon", lon)
-    return _convert(_core.to_grid, True, data, grid, transform, threads, errors)
+    return _convert(_core.to_grid, True, data, grid, transform, threads, errors, frame, epoch)
 
 
 def to_latlong(easting, northing, transform="helmert", threads=0, errors="raise",
-               order="latlon", grid="gb"):
+               order="latlon", grid="gb", frame="etrs89", epoch=None):
     """Easting and northing (metres) on ``grid`` (``"gb"``, ``"irish"`` or ``"itm"``) to
     latitude and longitude (degrees, on the datum of ``transform``; ETRS89 on the Irish
     grids).
@@ -314,9 +376,11 @@ def to_latlong(easting, northing, transform="helmert", threads=0, errors="raise"
     broadcast shape of the inputs; with ``errors="status"`` also the statuses. A point
     fails with "Position outside OS grid range" off the National Grid or NaN, "Position
     outside OSTN15 area" with ``"ostn15"`` where OSTN15 has no shifts, "Easting missing" or
-    "Northing missing" where a value is missing."""
+    "Northing missing" where a value is missing. With ``frame`` and ``epoch`` the positions
+    are given in that frame at that date, as :func:`to_grid` takes them."""
     data = _Input("easting", easting, "northing", northing)
-    result = _convert(_core.to_latlong, False, data, grid, transform, threads, errors)
+    result = _convert(_core.to_latlong, False, data, grid, transform, threads, errors, frame,
+                      epoch)
     lat, lon = _ordered(order, result[0], result[1])
     return (lat, lon) + result[2:]
 

@@ -526,6 +526,52 @@ int gridmere_explain_height(int to_ellipsoidal, double latitude, double longitud
   });
 }
 
+size_t gridmere_frame_n(int grid, int transform, int frame, double epoch, int to_etrs89,
+                        size_t n, double* latitude, double* longitude, double* height,
+                        int threads, int* status) {
+  if (n == 0) {
+    return 0;
+  }
+  if (latitude == nullptr || longitude == nullptr || status == nullptr ||
+      (to_etrs89 != 0 && to_etrs89 != 1)) {
+    if (status != nullptr) {
+      std::fill(status, status + n, Code(Status::InvalidArgument));
+    }
+    return n;
+  }
+  gridmere::Request request;
+  request.transform = static_cast<gridmere::Transform>(transform);
+  request.frame = static_cast<gridmere::Frame>(frame);
+  request.epoch = epoch;
+  const auto on = static_cast<gridmere::Grid>(grid);
+  try {
+    return gridmere::RunInParallel(n, threads, [&](std::size_t begin, std::size_t end) {
+      std::size_t failed = 0;
+      for (std::size_t i = begin; i < end; ++i) {
+        gridmere::LatLong position{latitude[i], longitude[i]};
+        double h = height == nullptr ? 0.0 : height[i];
+        const gridmere::Error error = to_etrs89 == 1
+                                          ? gridmere::ToEtrs89(request, on, position, h)
+                                          : gridmere::FromEtrs89(request, on, position, h);
+        status[i] = Code(error.status);
+        if (error.ok()) {
+          latitude[i] = position.latitude;
+          longitude[i] = position.longitude;
+          if (height != nullptr) {
+            height[i] = h;
+          }
+        } else {
+          ++failed;
+        }
+      }
+      return failed;
+    });
+  } catch (...) {
+    std::fill(status, status + n, Code(Status::OutOfMemory));
+    return n;
+  }
+}
+
 const char* gridmere_height_datum_name(int datum) {
   // Every name is a literal, NUL-terminated after its view.
   return gridmere::HeightDatumName(static_cast<gridmere::HeightDatum>(datum)).data();

@@ -147,6 +147,43 @@ Error HeightGivenError(std::optional<double> height, const Request& request) {
 
 }  // namespace
 
+namespace {
+
+Error MoveFrame(const Request& request, Grid grid, LatLong& position, double& height,
+                bool toEtrs89) {
+  if (grid != Grid::National && grid != Grid::Irish && grid != Grid::Itm) {
+    return Error{Status::InvalidArgument, {}};
+  }
+  Error error = FrameError(request, grid);
+  if (error.ok() && !(position.latitude >= -90.0 && position.latitude <= 90.0)) {
+    error = Error{Status::InvalidLatitude, ValueText(position.latitude)};
+  }
+  if (error.ok() && !(position.longitude >= -180.0 && position.longitude <= 180.0)) {
+    error = Error{Status::InvalidLongitude, ValueText(position.longitude)};
+  }
+  if (error.ok() && !std::isfinite(height)) {
+    error = Error{Status::InvalidHeight, ValueText(height)};
+  }
+  if (!error.ok()) {
+    return error;
+  }
+  const GeodeticPoint point = TransformFrame({position.latitude, position.longitude, height},
+                                             request.frame, request.epoch, ChainOf(grid), toEtrs89);
+  position = LatLong{point.latitude, point.longitude};
+  height = point.height;
+  return {};
+}
+
+}  // namespace
+
+Error ToEtrs89(const Request& request, Grid grid, LatLong& position, double& height) {
+  return MoveFrame(request, grid, position, height, true);
+}
+
+Error FromEtrs89(const Request& request, Grid grid, LatLong& position, double& height) {
+  return MoveFrame(request, grid, position, height, false);
+}
+
 Error ConvertPosition(LatLong position, const Request& request, GridResult& result) {
   return ConvertPosition(position, std::nullopt, request, result);
 }
