@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "form/commands.h"
+#include "geodesy/built_in_data.h"
 #include "geodesy/datum.h"
 #include "geodesy/land.h"
 #include "geodesy/ostn15.h"
-#include "geodesy/built_in_data.h"
 #include "geodesy/transverse_mercator.h"
 #include "gridmere/gridmere.h"
 #include "math_floor.h"

@@ -217,8 +217,8 @@ py::tuple Heights(const Doubles& latitude, const Doubles& longitude, const Doubl
   Statuses codes(Length(n));
   {
     const py::gil_scoped_release released;
-    gridmere_heights_n(to_ellipsoidal, n, latitude.data(), longitude.data(), given.data(),
-                       threads, out.mutable_data(), datum.mutable_data(), codes.mutable_data());
+    gridmere_heights_n(to_ellipsoidal, n, latitude.data(), longitude.data(), given.data(), threads,
+                       out.mutable_data(), datum.mutable_data(), codes.mutable_data());
   }
   return py::make_tuple(out, datum, codes);
 }
@@ -231,8 +231,8 @@ std::string HeightMessage(int to_ellipsoidal, double latitude, double longitude,
 
 // Positions (and heights, or none) in frame at epoch to ETRS89 or back, as new arrays;
 // a point that fails keeps its values.
-py::tuple Frames(const Doubles& latitude, const Doubles& longitude, const Doubles& height,
-                 int grid, int transform, int frame, double epoch, int to_etrs89, int threads) {
+py::tuple Frames(const Doubles& latitude, const Doubles& longitude, const Doubles& height, int grid,
+                 int transform, int frame, double epoch, int to_etrs89, int threads) {
   const std::size_t n = SizeOf(latitude, longitude);
   if (height.ndim() != 1 || static_cast<std::size_t>(height.size()) != n) {
     throw py::value_error("three one-dimensional arrays of the same length are needed");

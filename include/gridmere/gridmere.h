@@ -246,8 +246,8 @@ GRIDMERE_API int gridmere_ellipsoidal_height(double latitude, double longitude, 
 /* Either over arrays (to_ellipsoidal 0: H from h; 1: h from H): NaN and
  * GRIDMERE_DATUM_NONE where a point fails, with its status. Returns how many failed. */
 GRIDMERE_API size_t gridmere_heights_n(int to_ellipsoidal, size_t n, const double* latitude,
-                                       const double* longitude, const double* given,
-                                       int threads, double* out, int* datum, int* status);
+                                       const double* longitude, const double* given, int threads,
+                                       double* out, int* datum, int* status);
 /* The whole message of one height as gridmere_explain words it: "Height outside OSGM15:
  * in France"; "OK" when it converts. */
 GRIDMERE_API int gridmere_explain_height(int to_ellipsoidal, double latitude, double longitude,
@@ -267,9 +267,8 @@ GRIDMERE_API const char* gridmere_height_datum_key(int datum);
  * failed. */
 enum { GRIDMERE_ETRS89 = 0, GRIDMERE_ITRF2020 = 1, GRIDMERE_ITRF2014 = 2, GRIDMERE_WGS84 = 3 };
 GRIDMERE_API size_t gridmere_frame_n(int grid, int transform, int frame, double epoch,
-                                     int to_etrs89, size_t n, double* latitude,
-                                     double* longitude, double* height, int threads,
-                                     int* status);
+                                     int to_etrs89, size_t n, double* latitude, double* longitude,
+                                     double* height, int threads, int* status);
 
 GRIDMERE_API const char* gridmere_message(int status); /* the program's own message, UTF-8 */
 /* The status's name as this header spells it after GRIDMERE_: "OUTSIDE_GRID". */

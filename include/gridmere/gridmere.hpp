@@ -302,6 +302,11 @@ GRIDMERE_API bool ProvideOstn15(std::span<const std::uint8_t> packed);
 // True when OSTN15 converts: its grid built in or provided.
 GRIDMERE_API bool HasOstn15();
 
+// As ProvideOstn15 and HasOstn15 for the packed OSGM15 geoid (data/osgm15/osgm15.bin),
+// which the heights need.
+GRIDMERE_API bool ProvideOsgm15(std::span<const std::uint8_t> packed);
+GRIDMERE_API bool HasOsgm15();
+
 // The library's version, "MAJOR.MINOR.PATCH".
 GRIDMERE_API std::string_view Version();
 
@@ -326,15 +331,14 @@ GRIDMERE_API Error EllipsoidalHeight(LatLong position, double height, double& el
 GRIDMERE_API std::size_t OrthometricHeights(std::span<const double> latitude,
                                             std::span<const double> longitude,
                                             std::span<const double> ellipsoidal,
-                                            std::span<double> height,
-                                            std::span<HeightDatum> datum,
+                                            std::span<double> height, std::span<HeightDatum> datum,
                                             std::span<Status> status, int threads = 0);
 GRIDMERE_API std::size_t EllipsoidalHeights(std::span<const double> latitude,
                                             std::span<const double> longitude,
                                             std::span<const double> height,
                                             std::span<double> ellipsoidal,
-                                            std::span<HeightDatum> datum,
-                                            std::span<Status> status, int threads = 0);
+                                            std::span<HeightDatum> datum, std::span<Status> status,
+                                            int threads = 0);
 
 // The datum's name as the Ordnance Survey writes it: "ODN", "St Marys", "Douglas02",
 // "Stornoway", "Lerwick", "Orkney", "Malin Head", "Belfast", "ODN Offshore"; "" for None.
@@ -364,8 +368,7 @@ GRIDMERE_API Error ParseGridRef(std::string_view text, Grid grid, GridSquare& sq
 // over position and height (GRS80, metres; 0 for none); FromEtrs89 goes back. The
 // request's frame is checked as ConvertPosition checks it; ETRS89 leaves both alone.
 GRIDMERE_API Error ToEtrs89(const Request& request, Grid grid, LatLong& position, double& height);
-GRIDMERE_API Error FromEtrs89(const Request& request, Grid grid, LatLong& position,
-                              double& height);
+GRIDMERE_API Error FromEtrs89(const Request& request, Grid grid, LatLong& position, double& height);
 
 // A fix's epoch as a decimal year: "2027.0", "2026.75", or a date "2027-01-02" (its
 // start: 2027 plus one day of 365). InvalidEpoch for anything else, or outside

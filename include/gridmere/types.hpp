@@ -77,17 +77,17 @@ inline constexpr double kLastEpoch = 2100.0;
 // The vertical datum a height above sea level is given in, as OSGM15 assigns them; the
 // values are the Ordnance Survey's own flags for them and never change.
 enum class HeightDatum {
-  None = 0,         // no datum: where OSGM15 gives no height
-  Odn = 1,          // Ordnance Datum Newlyn: Great Britain and the islands tied to it
-  StMarys = 2,      // the Isles of Scilly
-  Douglas02 = 3,    // the Isle of Man
-  Stornoway = 4,    // the Outer Hebrides
-  Lerwick = 6,      // Shetland
-  Orkney = 7,       // Orkney
-  MalinHead = 13,   // the Republic of Ireland
-  Belfast = 14,     // Northern Ireland
-  OdnOffshore = 15, // the sea beyond about 2 km from Great Britain's coasts, and the
-                    // small islands whose old datums it replaced (St Kilda, Foula, ...)
+  None = 0,          // no datum: where OSGM15 gives no height
+  Odn = 1,           // Ordnance Datum Newlyn: Great Britain and the islands tied to it
+  StMarys = 2,       // the Isles of Scilly
+  Douglas02 = 3,     // the Isle of Man
+  Stornoway = 4,     // the Outer Hebrides
+  Lerwick = 6,       // Shetland
+  Orkney = 7,        // Orkney
+  MalinHead = 13,    // the Republic of Ireland
+  Belfast = 14,      // Northern Ireland
+  OdnOffshore = 15,  // the sea beyond about 2 km from Great Britain's coasts, and the
+                     // small islands whose old datums it replaced (St Kilda, Foula, ...)
 };
 
 // The reference frame of a GNSS fix given to OSTN15 or the Irish grids, which take

@@ -366,8 +366,10 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   if (fault.empty() && epochOption->count() > 0) {
     const Error epoch = ParseEpoch(epochText, settings.request.epoch);
     if (!epoch.ok()) {
-      fault = "--epoch takes a decimal year (2027.0) or a date (2027-01-02) from 1980 to 2100, "
-              "not '" + epochText + "'";
+      fault =
+          "--epoch takes a decimal year (2027.0) or a date (2027-01-02) from 1980 to 2100, "
+          "not '" +
+          epochText + "'";
     }
   }
   Choose(orderOption, orderText,
@@ -451,10 +453,12 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
     if (datum == Datum::Osgb36) {
       fault = "--frame says where a GNSS fix lies: --datum osgb36 positions are no fix";
     } else if (grid == Grid::National && settings.request.transform != Transform::Ostn15) {
-      fault = "--frame goes with --transform ostn15: the Helmert set reads WGS84 as it was when "
-              "its parameters were fixed, not at a fix's date";
+      fault =
+          "--frame goes with --transform ostn15: the Helmert set reads WGS84 as it was when "
+          "its parameters were fixed, not at a fix's date";
     } else if (epochOption->count() == 0) {
-      fault = "--frame " + frameText + " needs --epoch, the date of the fix (2027.0 or "
+      fault = "--frame " + frameText +
+              " needs --epoch, the date of the fix (2027.0 or "
               "2027-01-02)";
     }
   }

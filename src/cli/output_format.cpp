@@ -57,8 +57,8 @@ void AppendHeightText(const ConversionResult& result, const ConversionSettings& 
     return;
   }
   char buffer[32];
-  const std::to_chars_result written = std::to_chars(
-      buffer, buffer + sizeof buffer, *result.height, std::chars_format::fixed, 3);
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, *result.height, std::chars_format::fixed, 3);
   out.push_back(' ');
   out.append(buffer, written.ptr);
   out += " m";

@@ -492,8 +492,8 @@ int gridmere_ellipsoidal_height(double latitude, double longitude, double height
 }
 
 size_t gridmere_heights_n(int to_ellipsoidal, size_t n, const double* latitude,
-                          const double* longitude, const double* given, int threads,
-                          double* out, int* datum, int* status) {
+                          const double* longitude, const double* given, int threads, double* out,
+                          int* datum, int* status) {
   if (n == 0) {
     return 0;
   }
@@ -526,9 +526,9 @@ int gridmere_explain_height(int to_ellipsoidal, double latitude, double longitud
   });
 }
 
-size_t gridmere_frame_n(int grid, int transform, int frame, double epoch, int to_etrs89,
-                        size_t n, double* latitude, double* longitude, double* height,
-                        int threads, int* status) {
+size_t gridmere_frame_n(int grid, int transform, int frame, double epoch, int to_etrs89, size_t n,
+                        double* latitude, double* longitude, double* height, int threads,
+                        int* status) {
   if (n == 0) {
     return 0;
   }

@@ -29,8 +29,7 @@ Status HeightStatus(HeightStep step, LatLong position, double given, double& out
     return Status::InvalidHeight;
   }
   const Osgm15Grids* grids = SharedOsgm15Grids();
-  if (grids == nullptr ||
-      !step(*grids, position.latitude, position.longitude, given, out, datum)) {
+  if (grids == nullptr || !step(*grids, position.latitude, position.longitude, given, out, datum)) {
     return Status::HeightOutsideOsgm15;
   }
   return Status::Ok;
@@ -66,20 +65,17 @@ Error HeightError(Status status, LatLong position, double given) {
   return Error{status, std::move(detail)};
 }
 
-Error OneHeight(HeightStep step, LatLong position, double given, double& out,
-                HeightDatum& datum) {
+Error OneHeight(HeightStep step, LatLong position, double given, double& out, HeightDatum& datum) {
   return HeightError(HeightStatus(step, position, given, out, datum), position, given);
 }
 
 }  // namespace
 
-Error OrthometricHeight(LatLong position, double ellipsoidal, double& height,
-                        HeightDatum& datum) {
+Error OrthometricHeight(LatLong position, double ellipsoidal, double& height, HeightDatum& datum) {
   return OneHeight(gridmere::OrthometricHeight, position, ellipsoidal, height, datum);
 }
 
-Error EllipsoidalHeight(LatLong position, double height, double& ellipsoidal,
-                        HeightDatum& datum) {
+Error EllipsoidalHeight(LatLong position, double height, double& ellipsoidal, HeightDatum& datum) {
   return OneHeight(gridmere::EllipsoidalHeight, position, height, ellipsoidal, datum);
 }
 
@@ -116,13 +112,11 @@ std::size_t HeightBatch(HeightDirection direction, std::size_t n, const double* 
   });
 }
 
-template std::size_t HeightBatch<HeightDatum, Status>(HeightDirection, std::size_t,
-                                                      const double*, const double*,
-                                                      const double*, double*, HeightDatum*,
-                                                      Status*, int);
+template std::size_t HeightBatch<HeightDatum, Status>(HeightDirection, std::size_t, const double*,
+                                                      const double*, const double*, double*,
+                                                      HeightDatum*, Status*, int);
 template std::size_t HeightBatch<int, int>(HeightDirection, std::size_t, const double*,
-                                           const double*, const double*, double*, int*, int*,
-                                           int);
+                                           const double*, const double*, double*, int*, int*, int);
 
 namespace {
 
@@ -143,8 +137,7 @@ std::size_t HeightSpans(HeightDirection direction, std::span<const double> latit
 
 }  // namespace
 
-std::size_t OrthometricHeights(std::span<const double> latitude,
-                               std::span<const double> longitude,
+std::size_t OrthometricHeights(std::span<const double> latitude, std::span<const double> longitude,
                                std::span<const double> ellipsoidal, std::span<double> height,
                                std::span<HeightDatum> datum, std::span<Status> status,
                                int threads) {
@@ -152,14 +145,17 @@ std::size_t OrthometricHeights(std::span<const double> latitude,
                      datum, status, threads);
 }
 
-std::size_t EllipsoidalHeights(std::span<const double> latitude,
-                               std::span<const double> longitude,
+std::size_t EllipsoidalHeights(std::span<const double> latitude, std::span<const double> longitude,
                                std::span<const double> height, std::span<double> ellipsoidal,
                                std::span<HeightDatum> datum, std::span<Status> status,
                                int threads) {
   return HeightSpans(HeightDirection::ToEllipsoidal, latitude, longitude, height, ellipsoidal,
                      datum, status, threads);
 }
+
+bool ProvideOsgm15(std::span<const std::uint8_t> packed) { return ProvideOsgm15Data(packed); }
+
+bool HasOsgm15() { return SharedOsgm15Grids() != nullptr; }
 
 namespace {
 

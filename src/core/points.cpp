@@ -270,8 +270,8 @@ Error ConvertSquare(const GridSquare& square, const Request& request, PositionRe
   return ConvertSquare(square, std::nullopt, request, result);
 }
 
-Error ConvertSquare(const GridSquare& square, std::optional<double> height,
-                    const Request& request, PositionResult& result) {
+Error ConvertSquare(const GridSquare& square, std::optional<double> height, const Request& request,
+                    PositionResult& result) {
   Error error = FrameError(request, square.grid);
   if (error.ok()) {
     error = HeightGivenError(height, request);

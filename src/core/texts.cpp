@@ -7,6 +7,7 @@
 #include "codec/angle_text.h"
 #include "codec/grid_ref.h"
 #include "codec/number_print.h"
+#include "codec/number_scan.h"
 #include "codec/position_text.h"
 #include "codec/reference_text.h"
 #include "codec/utf8_text.h"
@@ -45,6 +46,13 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Decimal digits with at most one point ("66.057", "2027"), read as the codecs read
+// numbers, correctly rounded; false for any other text.
+bool ReadDecimal(std::string_view digits, double& value) {
+  std::u16string wide(digits.begin(), digits.end());
+  return IsBareNumber(wide, true) && ScanDecimal(wide, value);
+}
+
 // A height at the end of a text: its last word, after blanks or a comma, a signed
 // decimal with an optional unit "m" ("66.057", "-3", "12.5m", "12.5 m"). False when the
 // text does not end with one, or nothing comes before it.
@@ -68,12 +76,13 @@ bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
     }
   }
   std::size_t start = end;
-  while (start > 0 && ((text[start - 1] >= '0' && text[start - 1] <= '9') || text[start - 1] == '.')) {
+  while (start > 0 &&
+         ((text[start - 1] >= '0' && text[start - 1] <= '9') || text[start - 1] == '.')) {
     --start;
   }
   const std::string_view digits = text.substr(start, end - start);
   const bool point = digits.find('.') != std::string_view::npos;
-  if (digits.empty() || digits.find('.') != digits.rfind('.') || digits == ".") {
+  if (digits.empty()) {
     return false;
   }
   const bool negative = start > 0 && text[start - 1] == '-';
@@ -97,9 +106,7 @@ bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
     return false;
   }
   double value = 0.0;
-  const std::from_chars_result read = std::from_chars(
-      digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-  if (read.ptr != digits.data() + digits.size()) {
+  if (!ReadDecimal(digits, value)) {
     return false;
   }
   height.before = text.substr(0, before);
@@ -118,10 +125,10 @@ Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position,
   Error whole = ParsePosition(text, order, position);
   TrailingHeight trailing;
   if (!whole.ok() && SplitTrailingHeight(text, trailing)) {
-    const Error marked = ReadText(trailing.before, [&](std::u16string_view wide, Status&,
-                                                       std::string_view&) {
-      return PositionAnglesMarked(wide, order);
-    });
+    const Error marked =
+        ReadText(trailing.before, [&](std::u16string_view wide, Status&, std::string_view&) {
+          return PositionAnglesMarked(wide, order);
+        });
     LatLong read;
     if (marked.ok() && ParsePosition(trailing.before, order, read).ok()) {
       if (!std::isfinite(trailing.metres)) {
@@ -275,10 +282,8 @@ Error ParseEpoch(std::string_view text, double& epoch) {
       first == std::string_view::npos ? std::string_view() : text.substr(first, last - first + 1);
   double value = 0.0;
   bool read = DateEpoch(trimmed, value);
-  if (!read && !trimmed.empty() && trimmed.find_first_not_of("0123456789.") == std::string_view::npos) {
-    const std::from_chars_result scan = std::from_chars(
-        trimmed.data(), trimmed.data() + trimmed.size(), value, std::chars_format::fixed);
-    read = scan.ec == std::errc() && scan.ptr == trimmed.data() + trimmed.size();
+  if (!read) {
+    read = ReadDecimal(trimmed, value);
   }
   if (!read || !(value >= kFirstEpoch && value <= kLastEpoch)) {
     return Failure(Status::InvalidEpoch, trimmed.empty() ? std::string_view() : trimmed);

@@ -4,20 +4,22 @@
 // of through C++ array initialisers of millions of bytes that would take the compiler
 // far longer. The build passes GRIDMERE_OSTN15_FILE and GRIDMERE_OSGM15_FILE, the files'
 // absolute paths.
-#define GRIDMERE_INCBIN(name, file)   \
-  asm(".section .rodata\n"            \
-      ".balign 16\n"                  \
-      "gridmere_" name "_begin:\n"    \
-      ".incbin \"" file "\"\n"        \
-      "gridmere_" name "_end:\n"      \
-      ".balign 8\n"                   \
-      "gridmere_" name "_size:\n"     \
-      ".quad gridmere_" name "_end - gridmere_" name "_begin\n" \
-      ".global gridmere_" name "_begin\n" \
-      ".hidden gridmere_" name "_begin\n" \
-      ".global gridmere_" name "_size\n"  \
-      ".hidden gridmere_" name "_size\n"  \
+// clang-format off
+#define GRIDMERE_INCBIN(name, file)                                 \
+  asm(".section .rodata\n"                                          \
+      ".balign 16\n"                                                \
+      "gridmere_" name "_begin:\n"                                  \
+      ".incbin \"" file "\"\n"                                      \
+      "gridmere_" name "_end:\n"                                    \
+      ".balign 8\n"                                                 \
+      "gridmere_" name "_size:\n"                                   \
+      ".quad gridmere_" name "_end - gridmere_" name "_begin\n"     \
+      ".global gridmere_" name "_begin\n"                           \
+      ".hidden gridmere_" name "_begin\n"                           \
+      ".global gridmere_" name "_size\n"                            \
+      ".hidden gridmere_" name "_size\n"                            \
       ".previous\n")
+// clang-format on
 
 GRIDMERE_INCBIN("ostn15", GRIDMERE_OSTN15_FILE);
 GRIDMERE_INCBIN("osgm15", GRIDMERE_OSGM15_FILE);

@@ -30,25 +30,19 @@ struct TimeHelmert {
 };
 
 // EPSG:10586, ITRF2020 to ETRF2000 (also EPSG:11221's one step, ETRS89-IRE).
-constexpr TimeHelmert kItrf2020ToEtrf2000{
-    {53.8, 51.8, -82.2, 2.106, 12.74, -20.592, 2.25},
-    {0.1, 0.0, -1.7, 0.081, 0.49, -0.792, 0.11},
-    2015.0};
+constexpr TimeHelmert kItrf2020ToEtrf2000{{53.8, 51.8, -82.2, 2.106, 12.74, -20.592, 2.25},
+                                          {0.1, 0.0, -1.7, 0.081, 0.49, -0.792, 0.11},
+                                          2015.0};
 // EPSG:8405, ITRF2014 to ETRF2000.
-constexpr TimeHelmert kItrf2014ToEtrf2000{
-    {54.7, 52.2, -74.1, 1.701, 10.29, -16.632, 2.12},
-    {0.1, 0.1, -1.9, 0.081, 0.49, -0.792, 0.11},
-    2010.0};
+constexpr TimeHelmert kItrf2014ToEtrf2000{{54.7, 52.2, -74.1, 1.701, 10.29, -16.632, 2.12},
+                                          {0.1, 0.1, -1.9, 0.081, 0.49, -0.792, 0.11},
+                                          2010.0};
 // EPSG:9995, ITRF97 to ITRF2020: used reversed in the Great Britain chain.
 constexpr TimeHelmert kItrf97ToItrf2020{
-    {-6.5, 3.9, 77.9, 0.0, 0.0, -0.36, -3.98},
-    {-0.1, 0.6, 3.1, 0.0, 0.0, -0.02, -0.12},
-    2015.0};
+    {-6.5, 3.9, 77.9, 0.0, 0.0, -0.36, -3.98}, {-0.1, 0.6, 3.1, 0.0, 0.0, -0.02, -0.12}, 2015.0};
 // EPSG:7939, ITRF97 to ETRF97: the plate's rotation alone after a fixed translation.
 constexpr TimeHelmert kItrf97ToEtrf97{
-    {41.0, 41.0, -49.0, 0.0, 0.0, 0.0, 0.0},
-    {0.0, 0.0, 0.0, 0.2, 0.5, -0.65, 0.0},
-    1989.0};
+    {41.0, 41.0, -49.0, 0.0, 0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.2, 0.5, -0.65, 0.0}, 1989.0};
 // EPSG:11010, ETRS89-GBR [OSNet v2009] to ETRF97, is three zero translations: no step.
 
 struct Step {
@@ -72,8 +66,7 @@ Cartesian ApplyStep(Cartesian p, const Step& step, double epoch) {
   const double ry = v[4] * kMasToRadians;
   const double rz = v[5] * kMasToRadians;
   const double m = 1.0 + v[6] / 1e9;
-  return Cartesian{tx + m * ((p.x - rz * p.y) + ry * p.z),
-                   ty + m * ((rz * p.x + p.y) - rx * p.z),
+  return Cartesian{tx + m * ((p.x - rz * p.y) + ry * p.z), ty + m * ((rz * p.x + p.y) - rx * p.z),
                    tz + m * ((-ry * p.x + rx * p.y) + p.z)};
 }
 

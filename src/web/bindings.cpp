@@ -1,5 +1,6 @@
 #include "web/bindings.h"
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,9 +113,45 @@ const char* gridmere_to_grid_text(std::int32_t transformation, std::int32_t figu
 }
 
 const char* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
-                             double longitude) {
+                             double longitude, double altitude, double epoch) {
   using namespace gridmere;
-  return PositionToGridRef(RequestOf(transformation, figures), LatLong{latitude, longitude});
+  const LatLong position{latitude, longitude};
+  Request request = RequestOf(transformation, figures);
+  GridResult result;
+  Error error = ConvertPosition(position, request, result);
+  if (!error.ok()) {
+    return Refusal(error);
+  }
+  // The chain from WGS84 at the fix's date wherever the position is taken as ETRS89.
+  const bool chained = request.transform == Transform::Ostn15 || result.on != Grid::National;
+  if (chained) {
+    request.frame = Frame::Wgs84;
+    request.epoch = epoch;
+    error = ConvertPosition(position, request, result);
+    if (!error.ok()) {
+      return Refusal(error);
+    }
+  }
+  std::string heightLines = "\n\n";
+  if (std::isfinite(altitude)) {
+    GridResult withHeight;
+    const Error height = ConvertPosition(position, altitude, request, withHeight);
+    if (height.ok()) {
+      heightLines.clear();
+      AppendNumber(withHeight.height, heightLines);
+      heightLines.push_back('\n');
+      heightLines += HeightDatumName(withHeight.heightDatum);
+      heightLines.push_back('\n');
+    } else {
+      heightLines += height.Message();
+    }
+  }
+  Answer(result.reference, position, result.grid, result.on);
+  std::string lines = ResultText() + "\n" + heightLines + "\n";
+  if (chained) {
+    AppendNumber(epoch, lines);
+  }
+  return Reply(lines);
 }
 
 const char* gridmere_to_latlong_text(std::int32_t transformation, const char* text,
@@ -163,5 +200,14 @@ std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size) {
 }
 
 std::int32_t gridmere_has_ostn15() { return gridmere::HasOstn15() ? 1 : 0; }
+
+std::int32_t gridmere_load_osgm15(const std::uint8_t* data, std::int32_t size) {
+  if (data == nullptr || size <= 0) {
+    return 0;
+  }
+  return gridmere::ProvideOsgm15({data, static_cast<std::size_t>(size)}) ? 1 : 0;
+}
+
+std::int32_t gridmere_has_osgm15() { return gridmere::HasOsgm15() ? 1 : 0; }
 
 }  // extern "C"

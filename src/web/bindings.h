@@ -38,9 +38,16 @@ const char* gridmere_to_grid_text(std::int32_t transformation, std::int32_t figu
 const char* gridmere_to_grid_whole_text(std::int32_t transformation, std::int32_t figures,
                                         const char* text, std::int32_t length);
 
-// As gridmere_to_grid_text for a position in signed degrees (the device's fix).
+// As gridmere_to_grid_text for the device's fix: WGS84 in signed degrees, its altitude
+// above the WGS84 ellipsoid (metres; NaN for none) and its epoch (the decimal year of
+// its timestamp). Under OSTN15, and on the Irish grids, the fix goes through its
+// country's chain from WGS84 at its epoch to ETRS89; under Helmert on the National Grid
+// the Helmert set reads it. Four lines follow the seven: the height above the local
+// sea-level datum (OSGM15, which needs its data: gridmere_load_osgm15) and the datum's
+// name, or both empty; the height's refusal where it has one ("Height outside OSGM15"),
+// else empty; and the epoch of the chain taken, or empty.
 const char* gridmere_to_grid(std::int32_t transformation, std::int32_t figures, double latitude,
-                             double longitude);
+                             double longitude, double altitude, double epoch);
 
 // The reference text (length bytes) to the position of the point it names, as
 // gridmere-cli's to-latlong: the centre of a square of 0 to 8 digits, the metre point
@@ -72,5 +79,9 @@ std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size);
 
 // 1 once OSTN15 converts (its data loaded), else 0.
 std::int32_t gridmere_has_ostn15();
+
+// As gridmere_load_ostn15 and gridmere_has_ostn15 for the packed OSGM15 geoid.
+std::int32_t gridmere_load_osgm15(const std::uint8_t* data, std::int32_t size);
+std::int32_t gridmere_has_osgm15();
 
 }  // extern "C"

@@ -1,8 +1,8 @@
 # Writes PAGE_DIR/sw.js from TEMPLATE: @PAGE_FILES@ and @LATER_FILES@ become the FILES
 # and the LATER files of PAGE_DIR (comma-separated lists) as JavaScript strings,
 # @PAGE_VERSION@ a digest of them all, so that the service worker changes whenever any
-# file it keeps does, and @OSTN15_VERSION@ a digest of PAGE_DIR/OSTN15, the data it
-# keeps apart.
+# file it keeps does, and @OSTN15_VERSION@ and @OSGM15_VERSION@ digests of
+# PAGE_DIR/OSTN15 and PAGE_DIR/OSGM15, the data it keeps apart.
 set(contents "")
 foreach(list IN ITEMS FILES LATER)
   string(REPLACE "," ";" names "${${list}}")
@@ -18,6 +18,8 @@ set(PAGE_FILES "${FILES_STRINGS}")
 set(LATER_FILES "${LATER_STRINGS}")
 string(SHA256 PAGE_VERSION "${contents}")
 string(SUBSTRING ${PAGE_VERSION} 0 16 PAGE_VERSION)
-file(SHA256 ${PAGE_DIR}/${OSTN15} OSTN15_VERSION)
-string(SUBSTRING ${OSTN15_VERSION} 0 16 OSTN15_VERSION)
+foreach(data IN ITEMS OSTN15 OSGM15)
+  file(SHA256 ${PAGE_DIR}/${${data}} ${data}_VERSION)
+  string(SUBSTRING ${${data}_VERSION} 0 16 ${data}_VERSION)
+endforeach()
 configure_file(${TEMPLATE} ${PAGE_DIR}/sw.js @ONLY)

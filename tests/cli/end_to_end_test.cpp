@@ -255,11 +255,11 @@ TEST(CliEndToEnd, Ostn15ConvertsFromAndToEtrs89AndRefusesPositionsOffItsGrid) {
   const Outcome json = RunCli(
       {"--json", "--transform", "ostn15", "--format", "dec", "to-latlong", "SV 91492 11319"});
   EXPECT_EQ(json.status, kOk);
-  EXPECT_EQ(
-      json.out,
-      "{\"latitude\": 49.92226561987741, \"longitude\": -6.299779704922085, "
-      "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, \"point\": \"corner\", "
-      "\"text\": \"49.9222656199N 6.2997797049W\", \"grid\": \"gb\", \"transform\": \"ostn15\", \"frame\": \"etrs89\"}\n");
+  EXPECT_EQ(json.out,
+            "{\"latitude\": 49.92226561987741, \"longitude\": -6.299779704922085, "
+            "\"easting\": 91492, \"northing\": 11319, \"precision\": 1, \"point\": \"corner\", "
+            "\"text\": \"49.9222656199N 6.2997797049W\", \"grid\": \"gb\", \"transform\": "
+            "\"ostn15\", \"frame\": \"etrs89\"}\n");
   const Outcome none =
       RunCli({"--json", "--datum", "osgb36", "to-grid", "52:39:27.253N", "1:43:4.518E"});
   EXPECT_NE(none.out.find(", \"grid\": \"gb\", \"transform\": \"none\"}\n"), std::string::npos)

@@ -414,8 +414,10 @@ TEST(Heights, ATrailingNumberIsAHeightOnlyAfterAWholePosition) {
   const struct {
     const char* text;
     bool height;
-  } references[] = {{"TQ 30268 79641 20.5", true}, {"TQ 30268 79641 20 m", true},
-                    {"530268 179641 20", true},    {"TQ 302 796", false}};
+  } references[] = {{"TQ 30268 79641 20.5", true},
+                    {"TQ 30268 79641 20 m", true},
+                    {"530268 179641 20", true},
+                    {"TQ 302 796", false}};
   for (const auto& r : references) {
     GridSquare square;
     std::optional<double> height;

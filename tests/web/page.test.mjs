@@ -761,7 +761,28 @@ describe('links and the fix in full', () => {
     await page.waitForSelector('html[data-ready="true"]');
     assert.ok(await page.getByText('Following your position').isHidden());
     await page.getByRole('button', { name: 'Use my position' }).click();
-    await page.locator('#height', { hasText: '312 m ± 8 m above the ellipsoid' }).waitFor();
+    // The altitude above the ellipsoid becomes a height above the datum, as gridmere-cli
+    // gives it for the same fix; the geoid is fetched the first time.
+    const [, metres, datum] = runCli(['to-grid', '52.6575703', '1.7171', '312.4']).text
+        .match(/ ([0-9.]+) m (.+) \(WGS84 taken as ETRS89\)$/);
+    await page.locator('#height', {
+      hasText: `${Math.round(Number(metres))} m ± 8 m above sea level (${datum})`,
+    }).waitFor();
+    assert.ok(await page.getByText('By the geoid OSGM15, the same under either transformation')
+        .isVisible());
+    // Under OSTN15 the fix, WGS84 at its date, goes through Great Britain's chain to ETRS89
+    // first, as gridmere-cli's --frame wgs84 --epoch takes it.
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    await page.locator('#result-made', { hasText: /^OSTN15 from WGS84 at 20[0-9][0-9]\.[0-9], / })
+        .waitFor();
+    const now = new Date();
+    const year = now.getUTCFullYear();
+    const epoch = year + (now - Date.UTC(year, 0, 1)) / (Date.UTC(year + 1, 0, 1) - Date.UTC(year, 0, 1));
+    assert.equal(await page.locator('#result-ref').textContent(),
+                 runCli(['--transform', 'ostn15', '--frame', 'wgs84', '--epoch', `${epoch}`,
+                         '--digits', '10', 'to-grid', '52.6575703', '1.7171']).text);
+    await page.getByRole('radio', { name: 'Helmert' }).check();
+    await page.locator('#result-made', { hasText: /^Helmert, / }).waitFor();
     assert.ok(await page.getByText('Following your position').isVisible());
     assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.type)), ['screen']);
 
@@ -777,6 +798,11 @@ describe('links and the fix in full', () => {
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.ok(await page.getByText('Following your position').isHidden());
     assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.released)), [true]);
+    // A typed conversion after the fix has no height of its own.
+    await page.getByLabel('Grid reference').fill('NN 16600 71200');
+    await page.getByLabel('Grid reference').press('Enter');
+    await page.locator('#result-ref', { hasText: 'NN 16600 71200' }).waitFor();
+    assert.ok(await page.locator('#height').isHidden());
     await context.close();
   });
 });

@@ -4,6 +4,7 @@
 // and follows the device's position.
 const kTransformations = { helmert: 0, ostn15: 1 };
 const kOstn15Data = 'ostn15.dat';
+const kOsgm15Data = 'osgm15.dat';
 const kChoices = ['notation', 'figures', 'transformation'];
 
 const element = (id) => document.getElementById(id);
@@ -20,6 +21,8 @@ let map = null;  // the map (map.js), once it and the core are in
 let way = null;  // the geodesic and the magnetic model (way.js), loaded when first needed
 let ostn15Loaded = false;
 let ostn15Loading = null;  // the one download of OSTN15's data while it runs
+let osgm15Loaded = false;
+let osgm15Loading = null;  // the one download of OSGM15's geoid while it runs
 let watchId = null;
 // What the result panel shows, for copying and sharing: the reference and the
 // position in every notation.
@@ -109,8 +112,8 @@ function result(pointer) {
   if (lines.length === 1) {
     return { error: lines[0] };
   }
-  const [gridRef, dms, dm, dec, geo, metres, grid] = lines;
-  return { gridRef, dms, dm, dec, geo, metres, grid };
+  const [gridRef, dms, dm, dec, geo, metres, grid, height, datum, heightError, epoch] = lines;
+  return { gridRef, dms, dm, dec, geo, metres, grid, height, datum, heightError, epoch };
 }
 
 function transformation() {
@@ -124,9 +127,20 @@ export function toGridText(code, latitude, longitude, figures) {
                                             ...put(1, longitude)));
 }
 
-// A position in signed degrees (the device's fix).
-function toGridOf(latitude, longitude, figures) {
-  return result(core._gridmere_to_grid(transformation(), figures, latitude, longitude));
+// The decimal year of a time (milliseconds since 1970), as a fix's epoch.
+function decimalYear(time) {
+  const year = new Date(time).getUTCFullYear();
+  const start = Date.UTC(year, 0, 1);
+  return year + (time - start) / (Date.UTC(year + 1, 0, 1) - start);
+}
+
+// The device's fix: WGS84 in signed degrees at its time, with its altitude above the
+// ellipsoid where it has one and the geoid is loaded.
+function toGridOf({ coords, timestamp }, figures) {
+  const altitude = typeof coords.altitude === 'number' && osgm15Loaded ? coords.altitude : NaN;
+  return result(core._gridmere_to_grid(transformation(), figures, coords.latitude,
+                                       coords.longitude, altitude,
+                                       decimalYear(timestamp ?? Date.now())));
 }
 
 // The same position in every notation, with no reference.
@@ -234,11 +248,17 @@ function showResult(ref, position, figures, accuracy, link) {
   element('fix-age').hidden = !known;
   element('fix-age').textContent = known ? 'now' : '';
   element('accuracy').textContent = known ? accuracyText(accuracy) : '';
+  // A height is a fix's alone (showHeight): no other result keeps one.
+  for (const id of ['height-term', 'height', 'height-note']) {
+    element(id).hidden = true;
+  }
   element('result-grid').textContent = position.grid;
   // The Irish grids take the position as ETRS89 by their own method, whichever
-  // transformation is chosen for the National Grid.
-  element('result-made').textContent =
-      `${national ? kTransformationNames[chosen('transformation')] : position.grid}, ${figures}`;
+  // transformation is chosen for the National Grid; a fix taken to ETRS89 at its date
+  // says so.
+  const made = national ? kTransformationNames[chosen('transformation')] : position.grid;
+  const from = position.epoch ? ` from WGS84 at ${Number(position.epoch).toFixed(1)}` : '';
+  element('result-made').textContent = `${made}${from}, ${figures}`;
   showWayToTarget();
   element('result').hidden = false;
   markOnMap();
@@ -261,13 +281,13 @@ function markOnMap() {
   }
 }
 
-// OSTN15's data, read with its progress shown in the status region.
-async function fetchOstn15() {
-  const response = await fetch(kOstn15Data);
+// A grid's data, read with its progress shown by progress(percent).
+async function fetchData(file, expectedSize, progress) {
+  const response = await fetch(file);
   if (!response.ok) {
     throw new Error(`${response.status}`);
   }
-  const size = Number(response.headers.get('Content-Length')) || 3507824;
+  const size = Number(response.headers.get('Content-Length')) || expectedSize;
   const parts = [];
   let received = 0;
   const reader = response.body.getReader();
@@ -278,7 +298,7 @@ async function fetchOstn15() {
     }
     parts.push(value);
     received += value.length;
-    announce(`Loading OSTN15 data (3.5 MB): ${Math.min(99, Math.floor((100 * received) / size))} %`);
+    progress(Math.min(99, Math.floor((100 * received) / size)));
   }
   const bytes = new Uint8Array(received);
   let at = 0;
@@ -298,12 +318,11 @@ async function loadOstn15() {
   }
   announce('Loading OSTN15 data (3.5 MB)');
   try {
-    const bytes = await fetchOstn15();
-    const buffer = core._malloc(bytes.length);
-    core.HEAPU8.set(bytes, buffer);
-    core._gridmere_load_ostn15(buffer, bytes.length);
-    core._free(buffer);
-    ostn15Loaded = core._gridmere_has_ostn15() === 1;
+    const bytes = await fetchData(kOstn15Data, 3507824, (percent) => {
+      announce(`Loading OSTN15 data (3.5 MB): ${percent} %`);
+    });
+    ostn15Loaded = handToCore(bytes, core._gridmere_load_ostn15) &&
+                   core._gridmere_has_ostn15() === 1;
     announce(ostn15Loaded ? 'OSTN15 data loaded' : '');
     if (!ostn15Loaded) {
       refuse('The OSTN15 data could not be loaded');
@@ -317,6 +336,35 @@ async function loadOstn15() {
     }
   }
   return ostn15Loaded;
+}
+
+// Copies bytes into the core's memory for load, one of its data loaders. True when it
+// took them.
+function handToCore(bytes, load) {
+  const buffer = core._malloc(bytes.length);
+  core.HEAPU8.set(bytes, buffer);
+  const taken = load(buffer, bytes.length) === 1;
+  core._free(buffer);
+  return taken;
+}
+
+// OSGM15's geoid, fetched the first time a fix gives a height (the service worker keeps
+// it from then on), its progress shown in the height row; then the fix shown again
+// with its height above sea level.
+function loadOsgm15() {
+  osgm15Loading ??= fetchData(kOsgm15Data, 5123076, (percent) => {
+    element('height-value').textContent = `Loading the geoid, OSGM15 (5.1 MB): ${percent} %`;
+  }).then((bytes) => {
+    osgm15Loaded = handToCore(bytes, core._gridmere_load_osgm15) &&
+                   core._gridmere_has_osgm15() === 1;
+  }).catch(() => {
+    element('height-value').textContent = 'No height: the geoid, OSGM15, needs the network once';
+  }).finally(() => {
+    osgm15Loading = null;
+    if (osgm15Loaded && lastFix !== null && shown?.fix === lastFix) {
+      onPosition(lastFix);
+    }
+  });
 }
 
 // OSTN15 needs its data, fetched the first time it is chosen (the service worker
@@ -436,7 +484,7 @@ function onPosition(position) {
   clearInterval(ageTimer);
   const { latitude, longitude, accuracy } = position.coords;
   const figures = figuresFor(accuracy);
-  const answer = toGridOf(latitude, longitude, figures);
+  const answer = toGridOf(position, figures);
   if (answer.error !== undefined) {
     // Off the grid: the phone's own position stays in view with the message.
     refInput.value = '';
@@ -447,18 +495,32 @@ function onPosition(position) {
   showMessage('');
   refInput.value = answer.gridRef;
   showResult(answer.gridRef, answer, figuresText(figures), accuracy, `pos=${answer.geo}`);
+  shown.fix = position;
   showPositionFields();
-  showHeight(position.coords);
+  showHeight(position.coords, answer);
 }
 
-// The fix's height, where the phone gives one: above the ellipsoid, as GPS measures it.
-function showHeight({ altitude, altitudeAccuracy }) {
+// The fix's height, where the phone gives one: the altitude above the WGS84 ellipsoid,
+// as GPS measures it, made a height above the local sea-level datum by OSGM15 (the same
+// geoid under either transformation); the geoid is fetched the first time.
+function showHeight({ altitude, altitudeAccuracy }, answer) {
   const known = typeof altitude === 'number';
   element('height-term').hidden = !known;
   element('height').hidden = !known;
+  element('height-note').hidden = !known;
+  if (!known) {
+    element('height-value').textContent = '';
+    return;
+  }
+  if (!osgm15Loaded) {
+    element('height-value').textContent = 'Loading the geoid, OSGM15 (5.1 MB)';
+    loadOsgm15();
+    return;
+  }
   const accuracy = typeof altitudeAccuracy === 'number' ? ` ± ${Math.round(altitudeAccuracy)} m` : '';
-  element('height').textContent =
-      known ? `${Math.round(altitude)} m${accuracy} above the ellipsoid` : '';
+  element('height-value').textContent = answer.height
+      ? `${Math.round(Number(answer.height))} m${accuracy} above sea level (${answer.datum})`
+      : `No height: ${answer.heightError}`;
 }
 
 const kRecentCount = 20;
