@@ -13,7 +13,9 @@
 #include "form/commands.h"
 #include "geodesy/built_in_data.h"
 #include "geodesy/datum.h"
+#include "geodesy/frames.h"
 #include "geodesy/land.h"
+#include "geodesy/osgm15.h"
 #include "geodesy/ostn15.h"
 #include "geodesy/transverse_mercator.h"
 #include "gridmere/gridmere.h"
@@ -266,6 +268,28 @@ void BM_PlaceAt(benchmark::State& state) {
   });
 }
 
+// A height above sea level: the place's datum from the land raster and N from its grid.
+void BM_OrthometricHeight(benchmark::State& state) {
+  const Osgm15Grids& grids = *SharedOsgm15Grids();
+  RunOverSamples(state, [&](const SamplePoint& p) {
+    double height = 0.0;
+    HeightDatum datum = HeightDatum::None;
+    OrthometricHeight(grids, p.wgs84Latitude, p.wgs84Longitude, 100.0, height, datum);
+    Keep(height);
+  });
+}
+
+// A GNSS fix from ITRF2020 at its date to Great Britain's ETRS89: two time-dependent
+// Helmert steps between geodetic and geocentric coordinates.
+void BM_TransformFrame(benchmark::State& state) {
+  RunOverSamples(state, [](const SamplePoint& p) {
+    const GeodeticPoint point =
+        TransformFrame({p.wgs84Latitude, p.wgs84Longitude, 0.0}, Frame::Itrf2020, 2027.0,
+                       FrameChain::GreatBritain, true);
+    Keep(point.latitude);
+  });
+}
+
 // Decoding the built-in grid, as the first OSTN15 conversion of a run does; the
 // counter is the memory the decoded grid holds.
 void BM_LoadOstn15Grid(benchmark::State& state) {
@@ -297,6 +321,8 @@ BENCHMARK_CAPTURE(BM_TransformAndProject_Ostn15, ToGrid, true);
 BENCHMARK_CAPTURE(BM_TransformAndProject, ToLatLong, false);
 BENCHMARK_CAPTURE(BM_TransformAndProject_Ostn15, ToLatLong, false);
 BENCHMARK(BM_PlaceAt);
+BENCHMARK(BM_OrthometricHeight);
+BENCHMARK(BM_TransformFrame);
 BENCHMARK(BM_ToGridRef_Ostn15);
 BENCHMARK(BM_ToLatLong_Ostn15);
 BENCHMARK_CAPTURE(BM_BatchCApi, ToGrid, true, GRIDMERE_HELMERT)

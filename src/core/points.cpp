@@ -291,7 +291,7 @@ Error ConvertSquare(const GridSquare& square, std::optional<double> height, cons
                      request.frame, request.epoch, ChainOf(square.grid), false);
   converted.position = LatLong{point.latitude, point.longitude};
   converted.height = height ? point.height : 0.0;
-  result = std::move(converted);
+  result = converted;
   return {};
 }
 

@@ -111,11 +111,10 @@ GeodeticPoint ToGeodetic(Cartesian c) {
   const double e2 = EccentricitySquared(kGrs80);
   const double p = std::hypot(c.x, c.y);
   double phi = std::atan2(c.z, p * (1.0 - e2));
-  double height = 0.0;
   for (int pass = 0; pass < 16; ++pass) {
     const double sinPhi = std::sin(phi);
     const double nu = a / std::sqrt(1.0 - std::pow(sinPhi, 2.0) * e2);
-    height = p / std::cos(phi) - nu;
+    const double height = p / std::cos(phi) - nu;
     const double next = std::atan2(c.z, p * (1.0 - e2 * (nu / (nu + height))));
     const bool settled = std::fabs(next - phi) < 1e-14;
     phi = next;
@@ -144,8 +143,9 @@ GeodeticPoint TransformFrame(GeodeticPoint point, Frame frame, double epoch, Fra
       c = ApplyStep(c, step, epoch);
     }
   } else {
-    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-      c = ApplyStep(c, Step{it->helmert, !it->reversed}, epoch);
+    // The steps the other way, last first.
+    for (std::size_t i = steps.size(); i-- > 0;) {
+      c = ApplyStep(c, Step{steps[i].helmert, !steps[i].reversed}, epoch);
     }
   }
   return ToGeodetic(c);
