@@ -25,7 +25,8 @@ const std::set<std::string>& ProgramMessages() {
          {Status::LatitudeMissing, Status::LongitudeMissing, Status::LatitudeDirection,
           Status::LongitudeDirection, Status::InvalidLatitude, Status::InvalidLongitude,
           Status::OutsideGrid, Status::InvalidGridLetters, Status::BadGridReference,
-          Status::OutsideOstn15Area, Status::GridReferenceMissing}) {
+          Status::OutsideOstn15Area, Status::GridReferenceMissing, Status::InvalidHeight,
+          Status::HeightOutsideOsgm15}) {
       all.insert(RefusalText(Refusal(Error{error, {}})));
     }
     for (const TextFault fault :
