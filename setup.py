@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The wheel's build: the project's CMake build, the Python package alone installed into
 it (the install-python target); the version is the project's own."""
 import re

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each conversion of the core and the two whole commands of the form, over a spread
 // of positions across Great Britain, each beside its floor (math_floor.h): the same
 // library math calls with trivial arithmetic between them; and the OSTN15 conversions

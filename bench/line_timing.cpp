@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nanoseconds for one line through the library's value API (read, convert, the
 // result's text), as the page's module and gridmere-cli convert a line, on the same
 // lines wherever it runs: the page's budget compares this program built as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "math_floor.h"
 
 #include <cmath>

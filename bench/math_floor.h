@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of each conversion: the same library math calls, in the same number and
 // kind and on arguments of the same size, with only trivial arithmetic between them.
 // A conversion's time divided by its floor's is what its own arithmetic and structure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the form's start-up: the smallest Qt 6 Widgets program that shows a
 // dialog, a few labelled line edits and two push buttons, and runs its event loop.
 #include <QApplication>

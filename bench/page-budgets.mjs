@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // The page's budgets, measured on the web build (cmake --workflow --preset web):
 //   size        the page's files less the OSTN15 data, gzip -9 compressed: <= 200 KB
 //   map         what the map adds to them (its code and its coastline): <= 60 KB

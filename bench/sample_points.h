@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inputs of the conversion benchmarks: a fixed pseudo-random spread of positions
 // over Great Britain and every form of them the conversions take, each computed once
 // by the conversions themselves.

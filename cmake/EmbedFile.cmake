@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT, a C++ source holding the bytes of INPUT as the array NAME (and
 # NAME_size), for small data files that every build, WebAssembly included, carries.
 #   cmake -DINPUT=file -DOUTPUT=file.cpp -DNAME=identifier -P EmbedFile.cmake

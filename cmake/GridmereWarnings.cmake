@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compiler flags every Gridmere target links: strict warnings, and floating-point
 # code generated exactly as written (no fused multiply-add, no fast-math, and every
 # pow a call of the C library's pow: an optimising compiler otherwise turns

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What an emscripten build needs beyond its toolchain file. Debian's emcc runs its
 # JavaScript optimizer with node, which finds Debian's acorn only through NODE_PATH;
 # every link sets it, so that no one has to.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the two example programs with pkg-config instead of CMake, against the
 # Gridmere installed in PREFIX, into OUT (CFLAGS are added to both compilers):
 #   sh examples/build-with-pkg-config.sh PREFIX OUT

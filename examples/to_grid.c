@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Converts a WGS84 latitude and longitude to a National Grid reference through
  * Gridmere's C interface:  to_grid 52.658 1.717  ->  TG 51474 13183 */
 #include <gridmere/gridmere.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts grid references, one an argument, to WGS84 latitude and longitude through
 // Gridmere's C++ API, in one batch:  to_latlong "TG 51409 13177" TQ302796
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gridmere._core: the library's batch conversions and texts over numpy arrays, through
 // its public C and C++ interfaces alone. The Python package (gridmere/__init__.py)
 // checks and shapes the arguments and turns statuses into errors; this module takes

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, running and testing Gridmere need.
 # Safe to run again: packages already present are left as they are.
 set -eu

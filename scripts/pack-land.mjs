@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Writes data/land/land.bin: for every cell of a raster over the British Isles and the
 // coasts across the sea from them, the country of the nearest land within 5 km and the
 // country of the nearest land within 12 nautical miles, from Natural Earth's admin-0

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs the three OSGM15 geoid grids (the GeoTIFFs that PROJ distributes: uk_os_OSGM15_GB.tif,
 uk_os_OSGM15_Belfast.tif, uk_os_OSGM15_Malin.tif) into data/osgm15/osgm15.bin, the layout
 described in data/osgm15/README.md. Reads the TIFFs by itself (tiled float32, deflate with the

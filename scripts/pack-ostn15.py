@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Packs the Ordnance Survey's OSTN15 shifts (OSTN15_shifts.csv, optionally .xz) into
 data/ostn15/ostn15_shifts.bin, the layout described in data/ostn15/README.md.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // docs/page.png and docs/map.png: the page at 360 x 640 in headless Chromium after "to
 // lat long" on a reference, and its map zoomed in three steps on the result, from the
 // web build (cmake --workflow --preset web).

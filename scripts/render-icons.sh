@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes the PNG renditions of the program's icon at every size that cmake --install
 # puts into the hicolor theme: 16 and 24 px from their pixel drawings (the XPMs, which
 # the program also carries), which the SVG shrunk that far would blur, and the larger

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Makes a PNG of the real Gridmere window: starts the built program on a virtual X
 # display (Xvfb), waits for its window and grabs it with xwd.
 #   sh scripts/screenshot.sh [path/to/gridmere] [output.png]

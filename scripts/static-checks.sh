@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Static checks over the sources of a configured build: the layout of every C++
 # file against .clang-format, clang-tidy with the project's .clang-tidy, and
 # cppcheck. Fails on any finding.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Marks the functions of Gridmere's API: the library exports these and nothing else. */
 #ifndef GRIDMERE_EXPORT_H
 #define GRIDMERE_EXPORT_H

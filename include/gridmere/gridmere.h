@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Gridmere's C interface: latitude/longitude to Ordnance Survey National Grid
  * easting/northing and back, one point or n at once, and grid reference and position
  * texts. No C++ types cross it and nothing thrown leaves it; every function may be

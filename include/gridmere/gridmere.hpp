@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gridmere's C++ API: WGS84, ETRS89 or OSGB36 latitude/longitude to Ordnance Survey
 // National Grid easting/northing and back, and ETRS89 to the Irish Grid and ITM, one
 // point or a batch, and the texts of angles, positions and grid references each way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values that cross Gridmere's C++ API: positions, grid coordinates, the choice of
 // transformation, the notation of an angle, and the status of a conversion.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Gridmere: WGS84, ETRS89 or OSGB36 latitude/longitude to Ordnance Survey National Grid
 easting/northing and back, over numpy arrays, exactly as gridmere-cli converts them.
 
@@ -34,6 +35,11 @@ of its own ("Latitude missing", "Grid reference missing"), never an exception ou
 
 The pandas, Dask and GeoPandas helpers are :mod:`gridmere.pandas`, :mod:`gridmere.dask` and
 :mod:`gridmere.geopandas`.
+
+Free software under the MIT licence. The OSTN15 shifts and the OSGM15 geoid built in are
+Copyright (c) 2016 Ordnance Survey and the Ministry of Defence (OSGM15: derived from work by
+Ordnance Survey), under the two-clause BSD licence; the notices are installed beside the
+package's documentation (share/doc/gridmere/THIRD-PARTY.md).
 """
 
 import enum as _enum
@@ -49,6 +55,7 @@ __all__ = ["ConversionError", "Status", "to_grid", "to_latlong", "grid_factors",
            "HEIGHT_DATUMS", "FRAMES", "__version__"]
 
 __version__ = _core.version
+__license__ = "MIT"  # the OSTN15 and OSGM15 data inside: BSD-2-Clause, Ordnance Survey
 
 #: The transforms by name, with the numbers of the C interface.
 TRANSFORMS = {name: code for code, name in enumerate(_core.transform_names)}

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package's functions with their parameters and what they return.
 import enum
 from typing import Any, Iterable, Literal, Union

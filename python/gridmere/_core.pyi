@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The extension module's functions, which the package wraps; numpy arrays in and out.
 import numpy as np
 import numpy.typing as npt

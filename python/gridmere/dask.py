@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """gridmere on Dask, for more than one machine: the pandas helpers over a
 ``dask.dataframe`` partition by partition, and the numpy functions over ``dask.array``
 chunks. Each worker converts its own partitions with the library's threads; nothing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """gridmere on GeoPandas: a ``GeoDataFrame`` of points to the National Grid (or, with
 ``grid=``, the Irish Grid, EPSG:29903, or ITM, EPSG:2157) and back, with the coordinate
 reference system set on the way out.

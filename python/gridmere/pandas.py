@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """gridmere on pandas frames: the conversions of a frame's columns, added as new columns
 with the command line's CSV names, the rows and the index kept, every failure worded in an
 ``error`` column as the command line's CSV words it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/coordinate_app.h"
 
 #include "app/coordinate_dlg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CCoordinateApp: the application object. Its start-up hook runs the conversion
 // form modally and ends the program when the form closes.
 #pragma once

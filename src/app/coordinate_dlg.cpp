@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/coordinate_dlg.h"
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CCoordinateDlg: the conversion form. Its fifteen text fields are the program's
 // whole state; the two conversion commands and the three display-format commands
 // read the controls into them, work on them, and write them back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/gridmere_icon.h"
 
 #include <QPixmap>

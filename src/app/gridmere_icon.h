@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon: a map square with grid lines and a marker.
 #pragma once
 

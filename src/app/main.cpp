@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gridmere: the desktop form.
 #include "app/coordinate_app.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/arguments.h"
 
 #include <CLI/CLI.hpp>
@@ -179,7 +180,9 @@ ArgumentsOutcome ResolveArguments(const std::vector<std::string>& arguments,
   CLI::App app{
       "Converts between latitude/longitude and Ordnance Survey National Grid references.\n"
       "With no position on the command line, reads one position a line from standard\n"
-      "input (or --input) and writes one line for each.",
+      "input (or --input) and writes one line for each.\n"
+      "Free software under the MIT licence; the OSTN15 and OSGM15 data (c) Ordnance Survey,\n"
+      "under the two-clause BSD licence: the notices are in share/doc/gridmere.",
       "gridmere-cli"};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("gridmere-cli ") + GRIDMERE_VERSION);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gridmere-cli's command line, resolved into what the run does: the one place where
 // arguments become settings, so that tests reach it without the binary.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch mode: every line of the input converted, one output line for each, in
 // input order, with memory bounded whatever the number or length of the lines.
 #pragma once

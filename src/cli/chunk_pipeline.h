@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine of the batch modes: records read in chunks, converted on worker threads,
 // written in input order, with memory bounded by the chunks in flight whatever the
 // size of the input. A record is a line of text or a row of CSV.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CSV mode: rows in (a header row, quoted fields holding delimiters, quotes and
 // line breaks, CRLF or LF, read leniently as spreadsheets read them), every row out in
 // order with the header's columns, then the conversion's columns and an error column,

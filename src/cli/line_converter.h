@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line of input through the library's value API to one line of output.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bound on one line of input, shared by the reader that cuts lines and the
 // parsers that refuse them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gridmere-cli: converts between WGS84 (or OSGB36, or ETRS89) latitude/longitude and
 // Ordnance Survey National Grid references from a shell, one position from the
 // arguments or one per line of standard input, through the library's value API.

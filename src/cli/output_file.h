@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file --output names, written beside its place and renamed into it once complete,
 // so that a run that fails leaves any file already there as it was; the hidden file is
 // removed when the run is interrupted (SIGINT, SIGTERM, SIGHUP). A device or a FIFO is

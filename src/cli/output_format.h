@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output lines of the command-line tool: a converted position or a refusal, as
 // text or as one JSON object, each line ending in '\n'.
 #pragma once

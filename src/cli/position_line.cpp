@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/position_line.h"
 
 #include "gridmere/gridmere.hpp"

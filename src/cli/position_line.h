@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line of the command-line tool's input, from its arguments or from a batch:
 // checked as text (length, NUL bytes, UTF-8) before the library reads it, and the
 // refusal a line gets.

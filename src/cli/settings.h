@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one run of gridmere-cli converts with, and the result of one conversion.
 #pragma once
 

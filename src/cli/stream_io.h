@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading lines from, and writing bytes to, file descriptors, with memory bounded
 // however long the input or its lines are.
 #pragma once

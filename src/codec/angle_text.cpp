@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/angle_text.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Latitude and longitude as the texts of one axis of the form: whole degrees, whole
 // minutes, seconds, decimal minutes, decimal degrees and a hemisphere letter. The
 // texts never carry a sign; the hemisphere letter does.

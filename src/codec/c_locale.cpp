@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/c_locale.h"
 
 namespace gridmere {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "C" locale as an object, for the C library conversions that take one, so that
 // the decimal point of a number never depends on the user's settings.
 #pragma once

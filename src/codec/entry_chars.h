@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The characters of the texts people type or paste, shared by the readers of whole
 // positions and references.
 #pragma once

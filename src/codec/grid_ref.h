@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // National Grid references as text: two grid letters, easting digits and northing
 // digits, the digits counting metres inside the 100 km square the letters name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/look_alikes.h"
 
 namespace gridmere {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The look-alike characters that pasted texts carry in place of the ASCII ones the
 // readers know: spaces that do not break or are thin (web pages), dashes and the
 // minus sign (word processors, typeset tables), and other forms of the degree and

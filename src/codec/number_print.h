@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Locale-free writing of the numbers in the form's texts, as the C library's formatted
 // print writes them: '.' is the decimal point whatever the process locale is.
 #pragma once

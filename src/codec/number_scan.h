@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Locale-free reading of the numbers in the form's texts and in the texts people type:
 // decimal digits with at most one point, after any white space, correctly rounded, as
 // the C library's formatted scan reads them in the "C" locale; '.' is the decimal point

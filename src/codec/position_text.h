@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole position as people write it, in one text, or one angle of it in a column of
 // its own: what a user pastes into the form, types on the page, hands to the
 // command-line tool or keeps in a CSV file. Every front end reads it here,

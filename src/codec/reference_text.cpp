@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/reference_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole National Grid reference as people write it, in one text: what a user pastes
 // into the form, types on the page or hands to the command-line tool. Every front end
 // reads it here, so all of them take the same texts and give the same messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Upper-casing of form texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 text at the edges of the library and its front ends: what comes in is checked
 // and turned into the codecs' UTF-16, what goes out is turned back.
 #pragma once

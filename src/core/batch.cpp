@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/batch.h"
 
 #include <algorithm>

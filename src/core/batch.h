@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one batch executor: runs of a batch split over threads, for the conversions of
 // the C++ and C interfaces, the references and texts read and written in batches, and
 // the command line's --jobs.

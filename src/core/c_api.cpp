@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface over the core's conversions and the C++ API's texts: plain values and
 // pointers in, statuses out, and nothing thrown across it.
 #include <algorithm>

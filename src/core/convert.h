@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversions of one point behind the API, without texts: what the single-point
 // and batch functions, the desktop form and the command line all convert with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The API's heights above sea level: OSGM15 at one point and over arrays, and the names
 // of the datums.
 #include <algorithm>

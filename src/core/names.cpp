@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's messages and the library's version.
 #include <array>
 #include <string_view>

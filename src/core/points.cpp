@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The API's conversions: one point, and batches over spans on threads.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The API's texts: UTF-8 at the edge, the codecs' readers and writers inside.
 #include <charconv>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two conversion commands of the form as plain functions on its fields: every
 // check in a fixed order, the first failure reported, the fields changed only on
 // success. The conversions themselves are the library's (core/convert.h).

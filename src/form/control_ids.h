@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ids of the form's controls: the fifteen text fields, the two command buttons
 // and the three display-format radio buttons. Every user of an id names it from here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/failed_check.h"
 
 #include "codec/angle_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the user is taken after a command's check fails.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion form as data: its fifteen text fields, each bound to one control,
 // and the display format of latitude and longitude. These texts are the whole state
 // of the program while the form is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/form_text.h"
 
 #include "codec/grid_ref.h"

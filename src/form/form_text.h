@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's fields joined into one line, as the desktop form copies them, by the
 // codec's one writer of each text.
 #pragma once

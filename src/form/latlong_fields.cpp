@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/latlong_fields.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The latitude and longitude fields of the form, read in the form's display format
 // and written in all formats at once.
 #pragma once

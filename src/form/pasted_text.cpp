@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/pasted_text.h"
 
 #include <algorithm>

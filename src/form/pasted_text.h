@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole text pasted into the form: a grid reference into the grid fields, a
 // position into the latitude and longitude fields. The shared readers of whole texts
 // read it; what is written fits the fields' maximum lengths and means, in the form's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/built_in_data.h"
 
 // The files go into the program's read-only data as they are, by the assembler, instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed grids built into the program: the OSTN15 shifts
 // (data/ostn15/ostn15_shifts.bin) and the OSGM15 geoid (data/osgm15/osgm15.bin).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/built_in_data.h"
 
 namespace gridmere {

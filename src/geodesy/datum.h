@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Datum transformations by way of earth-centred cartesian coordinates at height zero
 // and a seven-parameter Helmert transformation: between WGS84 (GRS80 ellipsoid) and
 // OSGB36 (Airy 1830), and between ETRS89 (GRS80) and TM75 (Airy Modified).

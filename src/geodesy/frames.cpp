@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/frames.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From a GNSS fix at its date to ETRS89: the time-dependent Helmert chains that take a
 // position in ITRF2020 or ITRF2014 (and WGS84, taken as ITRF2020) at an epoch to the
 // ETRS89 realisation that OSTN15 (Great Britain's, OS Net v2009) or ITM (Ireland's,

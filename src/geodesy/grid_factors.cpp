@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/grid_factors.h"
 
 #include <array>

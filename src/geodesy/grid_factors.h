@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Transverse Mercator grid's meridian convergence and point scale factor at a
 // position: how far grid north turns from true north there, and how much the
 // projection stretches a short distance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/irish_grids.h"
 
 #include "geodesy/datum.h"

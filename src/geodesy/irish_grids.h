@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ireland's two grids from ETRS89 latitude and longitude: Irish Transverse Mercator
 // (EPSG:2157, on ETRS89 itself) and the Irish Grid (EPSG:29903, on TM75, reached by the
 // seven parameters of EPSG:1953).

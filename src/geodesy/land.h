@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each grid holds: the country of the nearest land at a position, from Natural
 // Earth's admin-0 countries at 1:10m, packed into a raster of cells about a kilometre
 // across over the British Isles and the coasts facing them (data/land/README.md).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/osgm15.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OSGM15, the Ordnance Survey's geoid model for Great Britain and Ireland: N, the height
 // of the GRS80 ellipsoid above the local vertical datum, on three grids of latitude and
 // longitude (data/osgm15/README.md): Great Britain's (ODN and the island datums, ODN

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/ostn15.h"
 
 #include <algorithm>

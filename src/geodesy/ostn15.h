@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OSTN15, the Ordnance Survey's transformation between ETRS89 and the National Grid
 // on OSGB36: ETRS89 latitude and longitude projected on GRS80 with the National
 // Grid's constants, then shifted by the bilinear interpolation of a kilometre grid of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed numbers of the geodetic engine: the two ellipsoids, the National Grid's
 // Transverse Mercator constants, the WGS84 -> OSGB36 Helmert parameters, and the one
 // value of pi through which every angle passes between degrees and radians.

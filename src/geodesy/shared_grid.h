@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One grid for the whole program, decoded once: from the data built into the program on
 // first use, or where none is built in from bytes handed over later (the page fetches
 // its grids). Grid has a default constructor and bool Load(std::span<const uint8_t>).

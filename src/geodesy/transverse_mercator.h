@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Transverse Mercator projection in the series form the Ordnance Survey publishes
 // (forward terms I to VI, inverse terms VII to XIIA): the National Grid on Airy 1830,
 // its constants on GRS80 for the ETRS89 grid coordinates that OSTN15 shifts, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/application.h"
 
 #include <QApplication>

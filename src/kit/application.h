@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object and the program's start: the Qt application, the
 // single-instance rule, then the start-up hook.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form's command table: which handler runs for which event on which control.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A modal form built from a dialog template, with its command table and the
 // exchange of texts between the form's fields and its controls. Derived forms
 // override the command lookup, ExchangeFields and InitializeForm.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A dialog described as data: caption, size and font, and one row per control with
 // its kind, id, text, position and size in dialog units, and its style bits.
 #pragma once

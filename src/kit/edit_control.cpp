@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/edit_control.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-line edit control with the edit styles of a dialog template: digits only,
 // upper-casing of typed letters, alignment, and a typing limit that, unlike
 // QLineEdit's maximum length, never cuts a text the program sets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/field_exchange.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of text exchange between a form's fields and its edit controls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one function every message box of the program goes through, so that tests can
 // take the boxes instead of running their modal loops.
 #pragma once

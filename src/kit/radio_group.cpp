@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/radio_group.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The radio buttons of one group as desktops have them: one stop of the Tab order.
 #pragma once
 

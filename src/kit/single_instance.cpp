@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kit/single_instance.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One running copy per program file and user. The running copy holds a lock named
 // after the program file in the user's private runtime directory and answers on a
 // local socket of the same name; a later copy asks it to raise its window.

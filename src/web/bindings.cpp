@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/bindings.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's whole view of the core: a small C interface that the WebAssembly module
 // exports, over the library's public API alone. Texts cross it as UTF-8, the library's
 // own, written and read by the runtime's stringToUTF8 and UTF8ToString. Each result is

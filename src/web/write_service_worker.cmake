@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes PAGE_DIR/sw.js from TEMPLATE: @PAGE_FILES@ and @LATER_FILES@ become the FILES
 # and the LATER files of PAGE_DIR (comma-separated lists) as JavaScript strings,
 # @PAGE_VERSION@ a digest of them all, so that the service worker changes whenever any

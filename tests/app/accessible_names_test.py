@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Starts the real gridmere on the X display and session D-Bus it is given and reads
 the names of its controls through AT-SPI, as a screen reader does.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and checks that the desktop finds the program,
 # its entry and its icon in the hicolor theme, each PNG at the size its folder names.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion form on real widgets: start state, typing, display-format
 // switches, both conversion commands with their messages, OK and cancel.
 #include <gtest/gtest.h>

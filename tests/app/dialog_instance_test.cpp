@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-instance rule with real copies of gridmere, each in its own process
 // under a runtime directory of the test's own.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The desktop entry as the desktop's own validator reads it: any error, warning or hint
 # fails, but for SingleMainWindow (one main window: the desktop raises it rather than
 # start another), a key newer than Debian 12's validator (desktop-file-utils 0.26),

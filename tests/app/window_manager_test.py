@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Starts the real gridmere under a real window manager (openbox) on a virtual display
 and reads what the manager offers for its window: it may be moved and closed, not
 maximised, as a form of a fixed size. A start text that is refused opens the "Invalid

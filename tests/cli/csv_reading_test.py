@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """gridmere-cli --csv held to Python's csv module, which reads CSV as spreadsheets do.
 
 Random files of quotes, delimiters, line breaks, spaces and references, with a comma or

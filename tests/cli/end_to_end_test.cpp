@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gridmere-cli run for real: arguments, standard input and output, exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>

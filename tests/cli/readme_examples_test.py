@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs every example of gridmere-cli that the project shows, the README's console
 blocks, the manual page's EXAMPLES and each subcommand's --help, with the built
 gridmere-cli, and checks that each prints what it shows, standard output and error

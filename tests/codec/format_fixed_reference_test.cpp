@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatFixed against the C library's own "%.<n>f", which defines what it must print:
 // ties on the exact binary value, tiny, huge and non-finite values, and random doubles
 // across the magnitudes the form shows.

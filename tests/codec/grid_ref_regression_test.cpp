@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs the fuzzer found, kept as ordinary cases.
 #include <gtest/gtest.h>
 

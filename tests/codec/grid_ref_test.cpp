@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/grid_ref.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/number_print.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ScanReal's contract: on the texts it reads (white space, then digits with at most one
 // point, the rest left), glibc 2.36's "%lf", pinned as a table of exact results and
 // compared live with the C library's own scan where the C library is that release.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "codec/text_case.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's C++ API: conversions of one point and of batches, and the texts each
 // way, through the public header alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Every function of the C interface, called through the shared library (ctypes), gives
 what gridmere-cli prints for the same inputs and options: the same doubles to the bit,
 the same references and the same messages.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix and builds the example programs against it,
 # once through find_package(Gridmere) and once through pkg-config, then runs them:
 #   installed_package_test.sh BUILD_DIR SOURCE_DIR WORK_DIR [FLAGS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C++ face of the one-answer table: each line "DIRECTION<TAB>TEXT" of standard input
 // answered through the public C++ API alone with its defaults (gridmere::Request{}), one
 // line each: the reference or the latitude and longitude, or "error: MESSAGE".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "form/commands.h"
 
 #include <gtest/gtest.h>

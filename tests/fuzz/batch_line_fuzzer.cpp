@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the command-line tool's batch lines: any bytes through the line parser and
 // the library, in both directions and with every transform (OSTN15 included). It never crashes
 // or hangs; every refusal is one of the program's messages; every line gives exactly one line of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the CSV mode: any bytes as a CSV file through the reader, the conversions and
 // the writer, in both directions. It never crashes, hangs or leaks; what it writes is
 // strict CSV again (libcsv in strict mode reads it); and no row is lost, split,

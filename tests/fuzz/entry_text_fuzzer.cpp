@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the readers of whole texts that every front end shares: any UTF-16 text as a
 // position, as one angle of a column and as a grid reference. They never crash or hang;
 // a position reads as the form reads the fields its paste fills, to the bit; a position

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the fuzz targets: turning fuzzer bytes into form texts, and
 // stopping on a broken property with a message libFuzzer keeps beside the input.
 #pragma once

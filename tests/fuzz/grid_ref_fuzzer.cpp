@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the grid-reference codec: any letters and digit texts through the letter
 // clean-up and the reading. It never crashes; a reference that reads lies inside the
 // National Grid and is written back with the same letters, unless its digits round up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reading and writing of the latitude and longitude fields: any texts in
 // the twelve fields, any display format. A read never crashes and changes nothing but
 // the case of the hemisphere letter; a read that succeeds gives an angle that, once

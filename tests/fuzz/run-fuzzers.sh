@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang++ (AddressSanitizer and
 # UndefinedBehaviorSanitizer on, the libraries instrumented for coverage) and runs
 # each for a bounded time, starting from its checked-in seed corpus. Fails when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid's convergence and scale against GeographicLib's TransverseMercatorProj
 // (Debian's geographiclib-tools), run for real with the National Grid's projection on
 // Airy 1830: the same series to the sixth order, so they agree to rounding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two iterations of the engine have pass limits only as a guard against
 // non-finite input. These tests sweep everything the codecs can hand them and show
 // that each iteration converges in a handful of passes on its own test, so the guard

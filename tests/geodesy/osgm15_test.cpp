@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OSGM15 heights against the Ordnance Survey's 40 test points (their ellipsoidal heights,
 // published heights and datum flags, in tests/geodesy/data/), and the refusals where no
 // datum holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OSTN15 against the Ordnance Survey's own test points, read from its files in
 // tests/geodesy/data/, and the grid's edges and refusals.
 #include "geodesy/ostn15.h"

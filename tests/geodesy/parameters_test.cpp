@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/parameters.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accuracy of the two conversion roads against PROJ, run for real through its `cct`
 // tool with a pipeline that does the same datum shift and projection: geodetic to
 // cartesian at height zero, the WGS84 -> OSGB36 Helmert transformation, cartesian to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "geodesy/transverse_mercator.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small template-built form: layout, commands, OK and cancel, and the exchange
 // with its length rule.
 #include "kit/dialog.h"

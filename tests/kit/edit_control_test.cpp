@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit styles on a real QLineEdit, driven by typed keys and pastes.
 #include "kit/edit_control.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the message boxes of a test instead of showing them.
 #pragma once
 

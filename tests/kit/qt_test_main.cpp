@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main of the widget tests: a QApplication around GoogleTest. CTest sets the
 // offscreen platform; listing the tests without a display needs it too.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Naming and placing the single-instance lock; searching and raising within one
 // process. Tests with real second copies are in tests/app.
 #include "kit/single_instance.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The built gridmere-cli, which the package is held to, from GRIDMERE_CLI."""
 import os
 

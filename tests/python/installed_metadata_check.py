@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """An installed package knows its own version, its types and where it lives:
     installed_metadata_check.py VENV_DIR
 """

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Each grid where it holds, asked of the command line, the C interface and the package at
 named places on both sides of the seas; and the Irish Grid and ITM against PROJ's cs2cs,
 run for real, both ways."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The package as data people hold their data: pandas' own column types, missing values,
 masked arrays, scalars, frames whose columns are taken, Dask arrays of any chunks, and
 errors that travel through a real cluster."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """GNSS fixes at their date: the chains from ITRF2020, ITRF2014 and WGS84 to Great Britain's
 and Ireland's ETRS89 against the same Helmert steps built as a PROJ cct pipeline and run for
 real, in ETRS89 and on the final grid, and the frame through the command line."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The GeoPandas helper with real GeoPandas: points in EPSG:4326 or 4258 to EPSG:27700 with
 their references, and back, through either transformation, the CRS set each way."""
 import numpy as np

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The numpy functions against gridmere-cli on the same inputs (bit for bit, every
 transform, every error), threads against one thread, and the argument checks."""
 import decimal

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Heights above sea level by OSGM15 in the package and the command line: against PROJ's
 vgridshift on the same grids (PROJ's GeoTIFFs, run for real through cct), the packed file
 against its source, and a height through every front end of the command line."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """One table of questions (tests/one_answer_table.txt) asked of every face with its
 defaults: the command line, the C interface (through ctypes), the C++ API (a program
 built against the library), the numpy functions and the pandas helpers. Every face gives

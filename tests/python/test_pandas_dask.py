@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The pandas and Dask helpers against the numpy functions, Dask on a real
 distributed.LocalCluster with worker processes."""
 import numpy as np

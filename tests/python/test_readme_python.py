@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The README's Python examples run as written, on a fresh machine's packages: each
 ```python block of "From Python" and "On a Dask cluster" but the remote one, in a
 directory of its own."""

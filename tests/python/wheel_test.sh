@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The package as a Python user installs it, from a copy of the source: a wheel built by
 # python3 -m build --no-isolation, installed with pip into a fresh venv (on Debian's
 # numpy, pandas and Dask) and tested there with the package's own tests; and

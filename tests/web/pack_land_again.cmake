@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Packs the land raster again and fails unless its bytes are the committed file's.
 execute_process(COMMAND ${NODE} ${SCRIPT} ${MODULES} ${OUTPUT} RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0)

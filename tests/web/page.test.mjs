@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in a real headless Chromium, found by role and label as a person finds it,
 // against the native gridmere-cli on the same inputs.
 import { after, before, describe, test } from 'node:test';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's tests and its budget script share: the page's folder served on
 // 127.0.0.1, and Debian's Chromium started headless through playwright-core.
 import { createServer } from 'node:http';

@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Writes the page's coastline.js: Natural Earth's land at 1:10m (npm world-atlas, public
 // domain) on the National Grid, as one SVG path. Each ring is cut to a box around the
 // grid in degrees, projected through the program's own Helmert transformation and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The projection the page's coastline is drawn in, for the build step that makes it
 // (build_coastline.mjs, run by node): WGS84 positions onto the National Grid through
 // the program's own Helmert transformation and transverse Mercator, with no bounds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's map: the land on the National Grid (coastline.js, made at build time from
 // Natural Earth through the program's own projection), the 100 km squares with their
 // letters, finer lines as it zooms in down to one 10 km square with its 1 km lines,

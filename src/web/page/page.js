@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's behaviour around the WebAssembly core: every conversion, message and text
 // comes from the core (the library's value API, as gridmere-cli converts its lines);
 // this script only moves texts between the page and the core, remembers the choices

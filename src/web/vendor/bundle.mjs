@@ -1,4 +1,5 @@
 #!/usr/bin/env node
+// SPDX-License-Identifier: MIT
 // Writes the page's way.js: the two libraries of the way to a target, from the
 // packages npm installed (package-lock.json pins them and their digests), as one ES
 // module the browser loads with no bundler: each CommonJS file wrapped as a function,
