@@ -20,6 +20,7 @@ PACKAGES="
   python3-geopandas python3-build python3-skbuild python3-venv python3-cloudpickle
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils librsvg2-bin appstream
+  lintian fakeroot dpkg-dev
   emscripten node-acorn
   chromium
 "
