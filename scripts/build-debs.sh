@@ -6,7 +6,9 @@
 #   libgridmere0      the shared library
 #   libgridmere-dev   the headers, the static library, the CMake package and gridmere.pc
 #   python3-gridmere  the Python package, for Debian's python3
-# Each is the install component of that name staged with cmake --install, with its
+#   postgresql-15-gridmere  the PostgreSQL extension (postgresql/, built with PGXS)
+# Each is the install component of that name staged with cmake --install (the
+# extension with make install), with its
 # dependencies from dpkg-shlibdeps, the copyright file and changelog, md5sums, and
 # binaries stripped as Debian's tools strip them.
 #
@@ -50,7 +52,15 @@ package() {
   name="$1" component="$2" section="$3" depends="$4" summary="$5" description="$6"
   root="$stage/$name"
   mkdir -p "$root/DEBIAN"
-  DESTDIR="$root" cmake --install "$build" --component "$component" >/dev/null
+  if [ "$component" = postgresql ]; then
+    # A copy of the extension's folder, so that the source tree stays clean.
+    rm -rf "$build/postgresql" && cp -r "$src/postgresql" "$build/postgresql"
+    make -s -C "$build/postgresql" GRIDMERE_SOURCE="$src" GRIDMERE_BUILD="$build" >/dev/null
+    make -s -C "$build/postgresql" GRIDMERE_SOURCE="$src" GRIDMERE_BUILD="$build" \
+      DESTDIR="$root" install >/dev/null
+  else
+    DESTDIR="$root" cmake --install "$build" --component "$component" >/dev/null
+  fi
   doc="$root/usr/share/doc/$name"
   mkdir -p "$doc"
   cp "$src/packaging/debian/copyright" "$doc/copyright"
@@ -124,4 +134,8 @@ package python3-gridmere python python "python3-numpy, python3 (>= 3.11), python
   "Ordnance Survey grid references: Python 3 module" \
   "$common This package holds the gridmere module for numpy, with helpers for pandas, \
 GeoPandas and Dask."
+package postgresql-15-gridmere postgresql database "postgresql-15" \
+  "Ordnance Survey grid references: PostgreSQL 15 extension" \
+  "$common This package holds the gridmere extension (CREATE EXTENSION gridmere): \
+grid references, conversions and messages as SQL functions, safe for parallel queries."
 rm -rf "$stage"

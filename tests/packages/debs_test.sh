@@ -3,15 +3,19 @@
 # The Debian packages that scripts/build-debs.sh left in DEBDIR, as an administrator
 # meets them: lintian finds no error; apt-get installs them; gridmere-cli converts and
 # has its man page; Debian's python3 imports gridmere; the C and C++ examples build
-# against the installed headers through CMake and pkg-config and run; then the packages
-# are purged and nothing of theirs is left. Needs root (CI runs it as root).
+# against the installed headers through CMake and pkg-config and run; the PostgreSQL
+# extension passes its regression tests (pg_regress) in a server pg_virtualenv starts,
+# and a million rows through it match gridmere-cli bit for bit, also on parallel
+# workers; then the packages are purged and nothing of theirs is left. Needs root (CI
+# runs it as root).
 #
 #   sh tests/packages/debs_test.sh DEBDIR
 set -eu
 
 debdir="$(cd "$1" && pwd)"
 src="$(cd "$(dirname "$0")/../.." && pwd)"
-packages="gridmere gridmere-cli libgridmere0 libgridmere-dev python3-gridmere"
+packages="gridmere gridmere-cli libgridmere0 libgridmere-dev python3-gridmere
+  postgresql-15-gridmere"
 work="$(mktemp -d)"
 
 purge() {
@@ -59,6 +63,13 @@ cmake --build "$work/examples" >/dev/null || fail "the examples build"
 [ "$("$work/examples/to_grid" 52.658 1.717)" = "TG 51474 13183" ] || fail "the C example runs"
 sh "$src/examples/build-with-pkg-config.sh" /usr "$work/pc" >/dev/null || fail "through pkg-config"
 "$work/pc/to_grid" 52.658 1.717 >/dev/null || fail "the pkg-config example runs"
+
+# The extension in a real server: its regression tests, then a million rows.
+cp -r "$src/postgresql" "$work/postgresql"
+(cd "$work/postgresql" && pg_virtualenv -t make -s installcheck GRIDMERE_SOURCE="$src") ||
+  { cat "$work/postgresql/regression.diffs" 2>/dev/null; fail "the extension's regression tests"; }
+pg_virtualenv -t /usr/bin/python3 "$src/tests/postgresql/million_rows.py" /usr/bin/gridmere-cli ||
+  fail "a million rows through the extension"
 
 # Purged, nothing of the packages is left.
 for deb in "$debdir"/*.deb; do
