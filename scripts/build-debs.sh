@@ -98,6 +98,8 @@ package() {
     echo "Maintainer: $maintainer"
     echo "Installed-Size: $size"
     [ -n "$all" ] && echo "Depends: $all"
+    # gridmere_postgis, the second extension, needs PostGIS; gridmere alone does not.
+    [ "$name" = postgresql-15-gridmere ] && echo "Suggests: postgresql-15-postgis-3"
     echo "Section: $section"
     echo "Priority: optional"
     echo "Description: $summary"
@@ -137,5 +139,6 @@ GeoPandas and Dask."
 package postgresql-15-gridmere postgresql database "postgresql-15" \
   "Ordnance Survey grid references: PostgreSQL 15 extension" \
   "$common This package holds the gridmere extension (CREATE EXTENSION gridmere): \
-grid references, conversions and messages as SQL functions, safe for parallel queries."
+grid references, conversions and messages as SQL functions, safe for parallel queries; \
+and gridmere_postgis for PostGIS points (CREATE EXTENSION gridmere_postgis CASCADE)."
 rm -rf "$stage"

@@ -21,7 +21,7 @@ PACKAGES="
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils librsvg2-bin appstream
   lintian fakeroot dpkg-dev
-  postgresql-15 postgresql-server-dev-15 postgresql-common
+  postgresql-15 postgresql-server-dev-15 postgresql-common postgresql-15-postgis-3
   emscripten node-acorn
   chromium
 "
