@@ -24,21 +24,29 @@ PG_FUNCTION_INFO_V1(gridmere_pg_message);
 /* The longest whole message: a status's message and its detail. */
 #define MESSAGE_SIZE 512
 
+/* True when the text is word, compared in place (a call a row copies nothing). */
+static bool
+text_is(text *name, const char *word)
+{
+	size_t		length = strlen(word);
+
+	return VARSIZE_ANY_EXHDR(name) == length && memcmp(VARDATA_ANY(name), word, length) == 0;
+}
+
 /* The transform named by text: helmert, ostn15 or none. */
 static int
 transform_of(text *name)
 {
-	const char *word = text_to_cstring(name);
-
-	if (strcmp(word, "helmert") == 0)
+	if (text_is(name, "helmert"))
 		return GRIDMERE_HELMERT;
-	if (strcmp(word, "ostn15") == 0)
+	if (text_is(name, "ostn15"))
 		return GRIDMERE_OSTN15;
-	if (strcmp(word, "none") == 0)
+	if (text_is(name, "none"))
 		return GRIDMERE_NONE;
 	ereport(ERROR,
 			(errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-			 errmsg("unknown transform \"%s\": helmert, ostn15 or none", word)));
+			 errmsg("unknown transform \"%s\": helmert, ostn15 or none",
+					text_to_cstring(name))));
 	return GRIDMERE_HELMERT;
 }
 
@@ -48,21 +56,37 @@ refuse(int sqlstate, const char *message)
 	ereport(ERROR, (errcode(sqlstate), errmsg("%s", message)));
 }
 
+/* The row type of the function's OUT parameters, looked up once a query: kept in the
+ * call's fn_extra, in the memory of the function's lookup. */
+static TupleDesc
+row_type_of(FunctionCallInfo fcinfo)
+{
+	TupleDesc	descriptor = (TupleDesc) fcinfo->flinfo->fn_extra;
+
+	if (descriptor == NULL)
+	{
+		MemoryContext outer = MemoryContextSwitchTo(fcinfo->flinfo->fn_mcxt);
+
+		if (get_call_result_type(fcinfo, NULL, &descriptor) != TYPEFUNC_COMPOSITE)
+			ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
+							errmsg("gridmere: a record is returned in a context that takes none")));
+		descriptor = BlessTupleDesc(CreateTupleDescCopy(descriptor));
+		MemoryContextSwitchTo(outer);
+		fcinfo->flinfo->fn_extra = descriptor;
+	}
+	return descriptor;
+}
+
 /* A row of two float8s, as the function's OUT parameters declare it. */
 static Datum
 pair_of(FunctionCallInfo fcinfo, double first, double second)
 {
-	TupleDesc	descriptor;
 	Datum		values[2];
 	bool		nulls[2] = {false, false};
 
-	if (get_call_result_type(fcinfo, NULL, &descriptor) != TYPEFUNC_COMPOSITE)
-		ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-						errmsg("gridmere: a record is returned in a context that takes none")));
-	descriptor = BlessTupleDesc(descriptor);
 	values[0] = Float8GetDatum(first);
 	values[1] = Float8GetDatum(second);
-	return HeapTupleGetDatum(heap_form_tuple(descriptor, values, nulls));
+	return HeapTupleGetDatum(heap_form_tuple(row_type_of(fcinfo), values, nulls));
 }
 
 Datum
@@ -130,7 +154,6 @@ gridmere_pg_parse_grid_ref(PG_FUNCTION_ARGS)
 	double		easting;
 	double		northing;
 	int			digits;
-	TupleDesc	descriptor;
 	Datum		values[3];
 	bool		nulls[3] = {false, false, false};
 
@@ -142,14 +165,10 @@ gridmere_pg_parse_grid_ref(PG_FUNCTION_ARGS)
 		gridmere_explain(reference, GRIDMERE_TEXT_GRID_REF, message, sizeof message);
 		refuse(ERRCODE_INVALID_TEXT_REPRESENTATION, message);
 	}
-	if (get_call_result_type(fcinfo, NULL, &descriptor) != TYPEFUNC_COMPOSITE)
-		ereport(ERROR, (errcode(ERRCODE_FEATURE_NOT_SUPPORTED),
-						errmsg("gridmere: a record is returned in a context that takes none")));
-	descriptor = BlessTupleDesc(descriptor);
 	values[0] = Float8GetDatum(easting);
 	values[1] = Float8GetDatum(northing);
 	values[2] = Int32GetDatum(digits);
-	return HeapTupleGetDatum(heap_form_tuple(descriptor, values, nulls));
+	return HeapTupleGetDatum(heap_form_tuple(row_type_of(fcinfo), values, nulls));
 }
 
 Datum
