@@ -732,9 +732,40 @@ describe('links and the fix in full', () => {
     await page.getByLabel('Target').fill('TQ 30270 79941');
     await page.getByLabel('Target').press('Enter');
     await page.locator('#distance', { hasText: /^300 m$/ }).waitFor();
+    // At the same point there is no bearing.
+    await page.getByLabel('Target').fill('TQ 30270 79641');
+    await page.getByLabel('Target').press('Enter');
+    await page.locator('#bearing', { hasText: 'none: the target is here' }).waitFor();
+    assert.equal(await page.locator('#distance').textContent(), '0 m');
+    // A target that does not read is marked at its field, with its message, and no way shows.
     await page.getByLabel('Target').fill('XX');
     await page.getByLabel('Target').press('Enter');
-    await page.locator('#distance', { hasText: 'Target: Bad OS grid reference' }).waitFor();
+    const target = page.getByRole('textbox', { name: 'Target' });
+    await page.getByRole('status').filter({ hasText: 'Target: Bad OS grid reference' }).waitFor();
+    assert.equal(await target.getAttribute('aria-invalid'), 'true');
+    assert.ok(await page.locator('#distance').isHidden());
+    await context.close();
+  });
+
+  test('a target before any result waits for one; past the field model\'s years the magnetic bearing says why it is missing', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.clock.setFixedTime(new Date('2031-06-01T12:00:00Z'));
+    await page.getByLabel('Target').fill('TG 51409 13177');
+    await page.getByLabel('Target').press('Enter');
+    await page.getByRole('status').filter({ hasText: 'The way to the target shows with the next result' })
+        .waitFor();
+    await page.getByLabel('Grid reference').fill('TQ 30270 79641');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    await page.locator('#bearing', {
+      hasText: /^\d{3}° grid, \d{3}° true; no magnetic bearing: the World Magnetic Model here does not cover this date$/,
+    }).waitFor();
+    assert.ok(await page.locator('#distance', { hasText: / km$/ }).isVisible());
+    assert.equal(await page.getByRole('status').filter({ hasText: 'The way to the target' }).count(), 0);
+    // Easting and northing to the millimetre, never a double's seventeen digits.
+    await page.getByLabel('Latitude').fill('52.6575703');
+    await page.getByLabel('Longitude').fill('1.7171');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    await page.locator('#result-easting', { hasText: /^\d+\.\d{3} m$/ }).waitFor();
     await context.close();
   });
 

@@ -222,6 +222,13 @@ function accuracyText(accuracy) {
   return `± ${accuracy < 10 ? shownValue.toFixed(1) : shownValue} m`;
 }
 
+// A grid coordinate as the page shows it: whole metres as they are, others to the
+// millimetre ("216599.994"), never the double's seventeen digits.
+function metresText(text) {
+  const metres = Number(text);
+  return Number.isInteger(metres) ? text : metres.toFixed(3);
+}
+
 function showPositionFields(position = shown.position) {
   const [latitude, longitude] = position[chosen('notation')].split(' ');
   latInput.value = latitude;
@@ -235,8 +242,8 @@ function showResult(ref, position, figures, accuracy, link) {
   shown = { ref, position, link };
   const national = position.grid === kNationalGrid;
   const [easting, northing] = position.metres.split(' ');
-  element('result-easting').textContent = `${easting} m`;
-  element('result-northing').textContent = `${northing} m`;
+  element('result-easting').textContent = `${metresText(easting)} m`;
+  element('result-northing').textContent = `${metresText(northing)} m`;
   element('geo-link').href = `geo:${position.geo}`;
   element('result-ref').textContent = ref;
   for (const notation of ['dec', 'dm', 'dms']) {
@@ -585,28 +592,43 @@ function compass(degrees) {
 // along the ellipsoid, and the bearing on the grid (from the eastings and northings),
 // from true north (the geodesic's) and from magnetic north (the World Magnetic Model's
 // declination today).
+// The target field's own message: a target that does not read is marked invalid there;
+// a target before any result waits for one.
+function showTargetMessage(text, invalid) {
+  const input = element('target');
+  element('target-message').textContent = text;
+  if (invalid) {
+    input.setAttribute('aria-invalid', 'true');
+    input.setAttribute('aria-describedby', 'target-message');
+  } else {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('aria-describedby');
+  }
+}
+
 async function showWayToTarget() {
   const text = element('target').value.trim();
-  const rows = ['distance-term', 'distance', 'bearing-term', 'bearing'];
-  for (const id of rows) {
-    element(id).hidden = text === '' || shown === null;
+  const target = text === '' ? null : readTarget(text);
+  const shows = target !== null && target.error === undefined && shown !== null;
+  for (const id of ['distance-term', 'distance', 'bearing-term', 'bearing']) {
+    element(id).hidden = !shows;
   }
-  if (text === '' || shown === null) {
+  if (target !== null && target.error !== undefined) {
+    showTargetMessage(`Target: ${target.error}`, true);
     return;
   }
-  const target = readTarget(text);
-  if (way === null && target.error === undefined) {
+  showTargetMessage(target !== null && shown === null
+                        ? 'The way to the target shows with the next result' : '', false);
+  if (!shows) {
+    return;
+  }
+  if (way === null) {
     try {
       way = await import('./way.js');
     } catch {
       element('distance').textContent = 'The way to a target could not be loaded';
       return;
     }
-  }
-  if (target.error !== undefined) {
-    element('distance').textContent = `Target: ${target.error}`;
-    element('bearing').textContent = '';
-    return;
   }
   const [fromLatitude, fromLongitude] = shown.position.geo.split(',').map(Number);
   const [toLatitude, toLongitude] = target.geo.split(',').map(Number);
@@ -615,10 +637,22 @@ async function showWayToTarget() {
   const { distance, bearing } = way.inverse(fromLatitude, fromLongitude, toLatitude, toLongitude);
   element('distance').textContent =
       distance < 1000 ? `${Math.round(distance)} m` : `${(distance / 1000).toFixed(2)} km`;
+  if (distance < 0.5) {
+    element('bearing').textContent = 'none: the target is here';
+    return;
+  }
   const grid = (Math.atan2(toEasting - fromEasting, toNorthing - fromNorthing) * 180) / Math.PI;
-  const magnetic = bearing - way.declination(fromLatitude, fromLongitude, new Date());
-  element('bearing').textContent =
-      `${compass(grid)} grid, ${compass(bearing)} true, ${compass(magnetic)} magnetic`;
+  const bearings = `${compass(grid)} grid, ${compass(bearing)} true`;
+  let declination;
+  try {
+    declination = way.declination(fromLatitude, fromLongitude, new Date());
+  } catch {
+    // Outside the years of the World Magnetic Model the page carries.
+    element('bearing').textContent =
+        `${bearings}; no magnetic bearing: the World Magnetic Model here does not cover this date`;
+    return;
+  }
+  element('bearing').textContent = `${bearings}, ${compass(bearing - declination)} magnetic`;
 }
 
 // The page's address that opens with the result's conversion done.
