@@ -193,6 +193,14 @@ const char* gridmere_position_text(double latitude, double longitude) {
                           gridmere::EastNorth{}, gridmere::Grid::National);
 }
 
+const char* gridmere_read_position_text(const char* text, std::int32_t length) {
+  using namespace gridmere;
+  LatLong position;
+  const Error error = ParsePosition(TextOf(text, length), position);
+  return error.ok() ? gridmere_position_text(position.latitude, position.longitude)
+                    : Refusal(error);
+}
+
 std::int32_t gridmere_load_ostn15(const std::uint8_t* data, std::int32_t size) {
   if (data == nullptr || size <= 0) {
     return 0;

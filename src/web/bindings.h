@@ -73,6 +73,11 @@ const char* gridmere_grid_ref_text(double easting, double northing, std::int32_t
 // easting and northing 0.
 const char* gridmere_position_text(double latitude, double longitude);
 
+// A whole position text (length bytes) in any notation gridmere-cli's to-grid reads,
+// read alone and shown as gridmere_position_text shows it; or the refusal. What a
+// position pasted into one field fills both with.
+const char* gridmere_read_position_text(const char* text, std::int32_t length);
+
 // Hands the packed OSTN15 shifts (size bytes at data, copied) to the core. 1 when they
 // are a packed grid and OSTN15 converts from now on, else 0 (also when data was
 // already given).

@@ -747,6 +747,31 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
+  test('a whole position pasted or typed into one angle\'s field fills both; a position in the reference field points to to grid ref', async () => {
+    const { context, page } = await openPage(browser, server.url, {
+      permissions: ['clipboard-read', 'clipboard-write'],
+    });
+    await page.evaluate(() => navigator.clipboard.writeText('51.5007, -0.1246'));
+    await page.getByLabel('Latitude').focus();
+    await page.keyboard.press('Control+V');
+    assert.equal(await page.getByLabel('Latitude').inputValue(), '51:30:02.520N');
+    assert.equal(await page.getByLabel('Longitude').inputValue(), '000:07:28.560W');
+    // Into the longitude's field too, replacing both.
+    await page.evaluate(() => navigator.clipboard.writeText('52.65798N 1.71604E'));
+    await page.getByLabel('Longitude').focus();
+    await page.keyboard.press('Control+V');
+    assert.equal(await page.getByLabel('Latitude').inputValue(), '52:39:28.728N');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    await page.locator('#result-ref', { hasText: runCli(['to-grid', '52.65798N 1.71604E']).text })
+        .waitFor();
+    await page.getByLabel('Grid reference').fill('52.65798 1.71604');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    await page.getByRole('alert').filter({
+      hasText: 'Bad OS grid reference: looks like a latitude and longitude: use to grid ref',
+    }).waitFor();
+    await context.close();
+  });
+
   test('a target before any result waits for one; past the field model\'s years the magnetic bearing says why it is missing', async () => {
     const { context, page } = await openPage(browser, server.url);
     await page.clock.setFixedTime(new Date('2031-06-01T12:00:00Z'));

@@ -149,6 +149,11 @@ function positionOf(latitude, longitude) {
   return result(core._gridmere_position_text(latitude, longitude));
 }
 
+// A whole position in one text, read alone, in every notation; or its refusal.
+function readPositionText(text) {
+  return result(core._gridmere_read_position_text(...put(0, text)));
+}
+
 // A whole position in one text (a link's).
 function toGridWholeText(text, figures) {
   return result(core._gridmere_to_grid_whole_text(transformation(), figures, ...put(0, text)));
@@ -430,7 +435,10 @@ async function toLatLong(run) {
   }
   const answer = toLatLongText(transformation(), refInput.value);
   if (answer.error !== undefined) {
-    refusePosition(answer.error, refInput);
+    // As the command line points to to-grid, the page to its own button.
+    const hint = answer.error.endsWith('looks like a latitude and longitude') ? ': use to grid ref'
+                                                                              : '';
+    refusePosition(answer.error + hint, refInput);
     return;
   }
   showReferenceAnswer(answer);
@@ -859,6 +867,18 @@ function connect() {
       });
     }
     input.addEventListener('input', pauseWatching);
+  }
+  // A whole position pasted into either angle's field fills both, as the target field and
+  // links read it; typed, each field stays one angle of its own.
+  for (const input of [latInput, lonInput]) {
+    input.addEventListener('paste', (event) => {
+      const read = readPositionText(event.clipboardData?.getData('text') ?? '');
+      if (read.error === undefined) {
+        event.preventDefault();
+        showPositionFields(read);
+        pauseWatching();
+      }
+    });
   }
   element('to-grid-ref').addEventListener('submit', (event) => {
     event.preventDefault();
