@@ -330,6 +330,10 @@ describe('conversions', () => {
     await page.getByLabel('Latitude').press('Enter');
     assert.equal(await page.getByLabel('Grid reference').inputValue(),
                  runCli(['to-grid', '51.5007N 0.1246W']).text);
+    // A phone's keyboard says so on its Enter key.
+    for (const label of ['Grid reference', 'Latitude', 'Longitude']) {
+      assert.equal(await page.getByLabel(label).getAttribute('enterkeyhint'), 'go', label);
+    }
     await context.close();
   });
 });
@@ -747,7 +751,7 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
-  test('a whole position pasted or typed into one angle\'s field fills both; a position in the reference field points to to grid ref', async () => {
+  test('a whole position pasted into one angle\'s field fills both; a position in the reference field points to to grid ref', async () => {
     const { context, page } = await openPage(browser, server.url, {
       permissions: ['clipboard-read', 'clipboard-write'],
     });
