@@ -423,6 +423,9 @@ describe('no stale answers', () => {
     const ref = page.getByLabel('Grid reference');
     assert.equal(await ref.getAttribute('aria-invalid'), 'true');
     assert.equal(await ref.getAttribute('aria-describedby'), 'message');
+    // The focus goes to the field at fault, which is marked by a thicker edge.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'grid-ref');
+    assert.equal(await ref.evaluate((input) => getComputedStyle(input).borderTopWidth), '2px');
     assert.equal(await page.getByLabel('Latitude').inputValue(), '');
     assert.equal(await page.getByLabel('Longitude').inputValue(), '');
     // The message follows its field in the page: in the reference's form.
@@ -705,6 +708,8 @@ describe('links and the fix in full', () => {
     assert.equal(await page.getByLabel('Grid reference').inputValue(), 'TG 51420 13177');
     await page.getByRole('button', { name: 'Clear' }).click();
     assert.ok(await page.getByRole('region', { name: 'Recent' }).isHidden());
+    // The Clear button is gone with its list; the focus is not dropped to the page.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'grid-ref');
     await context.close();
   });
 
@@ -1074,6 +1079,8 @@ describe('offline and on a phone', () => {
       await page.getByRole('radio', { name: 'OSTN15' }).check();
       await page.getByRole('button', { name: 'to lat long' }).click();
       const online = await outcome(page);
+      // The button that locked itself while the data came has the focus again.
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), 'to lat long');
       assert.equal(online.dms,
                    runCli(['--transform', 'ostn15', 'to-latlong', 'TG 51409 13177']).text);
       assert.equal(own.requests.filter((path) => path.includes('ostn15')).length, 1);

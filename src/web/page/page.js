@@ -73,6 +73,10 @@ function showMessage(text, field = null) {
     field.setAttribute('aria-invalid', 'true');
     field.setAttribute('aria-describedby', 'message');
     (field.closest('.row') ?? field).after(message);
+    // The person goes on where the fault is, not on the button that found it.
+    if (document.activeElement?.tagName === 'BUTTON') {
+      field.focus();
+    }
   } else {
     messageHome.after(message);
   }
@@ -326,6 +330,8 @@ async function fetchData(file, expectedSize, progress) {
 // conversion buttons locked until it is in. True when it is.
 async function loadOstn15() {
   const buttons = document.querySelectorAll('button[type=submit], #locate');
+  // A button that disables itself drops the focus to the page: it comes back after.
+  const focused = document.activeElement;
   for (const button of buttons) {
     button.disabled = true;
   }
@@ -346,6 +352,10 @@ async function loadOstn15() {
   } finally {
     for (const button of buttons) {
       button.disabled = button.id === 'locate' && watchId !== null;
+    }
+    if ((document.activeElement === document.body || document.activeElement === null) &&
+        focused instanceof HTMLElement && !focused.disabled) {
+      focused.focus();
     }
   }
   return ostn15Loaded;
@@ -902,6 +912,8 @@ function connect() {
   element('clear-recent').addEventListener('click', () => {
     remember('recent', '[]');
     showRecent([]);
+    // The list and its button are gone: the focus goes back to the first field.
+    refInput.focus();
   });
   if (typeof navigator.share === 'function') {
     const share = element('share');
