@@ -593,6 +593,19 @@ describe('position', () => {
     assert.ok(await page.locator('#result').isVisible());
     await page.locator('#fix-age', { hasText: /^last fix [0-9]+ s ago$/ }).waitFor();
     assert.equal(await page.locator('#result-ref').textContent(), 'TQ 30269 79640');
+    // A new choice converts the lost fix again: it stays lost and keeps its age.
+    await page.getByRole('radio', { name: '6 figures' }).check();
+    await page.locator('#result-ref', { hasText: 'TQ 302 796' }).waitFor();
+    assert.match(await page.locator('#fix-age').textContent(), /^last fix [0-9]+ s ago$/);
+    await page.getByRole('alert').filter({ hasText: 'No position: the device has no fix' }).waitFor();
+    await page.getByRole('radio', { name: 'by accuracy' }).check();
+    // A new fix is fresh again; once stopped, the fix shown goes on ageing.
+    await page.evaluate(() => window.giveFix({ latitude: 51.5007, longitude: -0.1246, accuracy: 4 }));
+    await page.locator('#fix-age', { hasText: 'now' }).waitFor();
+    assert.equal(await page.locator('#message').textContent(), '');
+    await page.getByRole('button', { name: 'Stop' }).click();
+    await page.locator('#fix-age', { hasText: /^last fix [0-9]+ s ago$/ }).waitFor({ timeout: 5000 });
+    await page.getByRole('button', { name: 'Use my position' }).click();
 
     // Off the grid: the phone's own position, with the message.
     await page.evaluate(() => window.giveFix({ latitude: 64.15, longitude: -21.94, accuracy: 4 }));

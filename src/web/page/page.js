@@ -35,6 +35,7 @@ let lastInputs = null;
 let lastFix = null;
 let lastFixTime = 0;
 let ageTimer;
+let lostMessage = '';  // while the last fix is lost, what the loss says
 let wakeLock = null;
 // Each command run gets the next number; one that finds a later number current when its
 // data has come has been overtaken, and shows nothing.
@@ -264,6 +265,9 @@ function showResult(ref, position, figures, accuracy, link) {
   element('fix-term').hidden = !known;
   element('fix-age').hidden = !known;
   element('fix-age').textContent = known ? 'now' : '';
+  if (!known) {
+    clearInterval(ageTimer);
+  }
   element('accuracy').textContent = known ? accuracyText(accuracy) : '';
   // A height is a fix's alone (showHeight): no other result keeps one.
   for (const id of ['height-term', 'height', 'height-note']) {
@@ -505,9 +509,15 @@ function onPosition(position) {
     });
     return;
   }
-  lastFix = position;
-  lastFixTime = Date.now();
-  clearInterval(ageTimer);
+  // The same fix converted again (a new choice, the geoid come in) keeps its age and
+  // its loss: only a new fix is "now".
+  const fresh = position !== lastFix;
+  if (fresh) {
+    lastFix = position;
+    lastFixTime = Date.now();
+    lostMessage = '';
+    clearInterval(ageTimer);
+  }
   const { latitude, longitude, accuracy } = position.coords;
   const figures = figuresFor(accuracy);
   const answer = toGridOf(position, figures);
@@ -524,6 +534,10 @@ function onPosition(position) {
   shown.fix = position;
   showPositionFields();
   showHeight(position.coords, answer);
+  if (!fresh) {
+    showFixAge();
+    showMessage(lostMessage);
+  }
 }
 
 // The fix's height, where the phone gives one: the altitude above the WGS84 ellipsoid,
@@ -713,19 +727,27 @@ async function openLink() {
   });
 }
 
-// While a lost fix lasts, its result stays with its age.
+// The age of the fix shown: "now" for a fix under a second old, else how old it is.
 function showFixAge() {
   const seconds = Math.round((Date.now() - lastFixTime) / 1000);
-  element('fix-age').textContent = `last fix ${seconds} s ago`;
+  element('fix-age').textContent = seconds < 1 ? 'now' : `last fix ${seconds} s ago`;
+}
+
+// The fix shown goes on ageing on screen (a lost fix, a stop, a pause).
+function keepFixAgeing() {
+  clearInterval(ageTimer);
+  if (shown?.fix !== undefined) {
+    showFixAge();
+    ageTimer = setInterval(showFixAge, 1000);
+  }
 }
 
 function positionFailure(error) {
   if (error.code !== error.PERMISSION_DENIED && lastFix !== null && shown !== null) {
-    showMessage(error.code === error.TIMEOUT ? 'No position yet: waiting for a fix'
-                                             : 'No position: the device has no fix');
-    showFixAge();
-    clearInterval(ageTimer);
-    ageTimer = setInterval(showFixAge, 1000);
+    lostMessage = error.code === error.TIMEOUT ? 'No position yet: waiting for a fix'
+                                               : 'No position: the device has no fix';
+    showMessage(lostMessage);
+    keepFixAgeing();
     return;
   }
   refInput.value = '';
@@ -757,7 +779,8 @@ function stopWatching() {
     watchId = null;
   }
   lastFix = null;
-  clearInterval(ageTimer);
+  lostMessage = '';
+  keepFixAgeing();
   disable(element('stop'), element('locate'));
   element('following').hidden = true;
   wakeLock?.release().catch(() => {});
