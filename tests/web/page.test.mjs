@@ -412,6 +412,23 @@ describe('no stale answers', () => {
     await context.close();
   });
 
+  test('a notation change keeps the result, and a new transformation then converts the same position again', async () => {
+    const { context, page } = await openPage(browser, server.url);
+    await page.getByLabel('Latitude').fill('51.5007');
+    await page.getByLabel('Longitude').fill('-0.1246');
+    await page.getByLabel('Longitude').press('Enter');
+    await page.locator('#result-ref', { hasText: 'TQ 30270 79641' }).waitFor();
+    await page.getByRole('radio', { name: 'dd:mm.mm' }).check();
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    const ostn15 = runCli(['--transform', 'ostn15', 'to-grid', '51.5007 -0.1246']).text;
+    await page.locator('#result-ref', { hasText: ostn15 }).waitFor();
+    assert.equal(await page.getByLabel('Grid reference').inputValue(), ostn15);
+    assert.ok(await page.locator('#result').isVisible());
+    await page.getByRole('radio', { name: 'Helmert' }).check();
+    await page.locator('#result-ref', { hasText: 'TQ 30270 79641' }).waitFor();
+    await context.close();
+  });
+
   test('a refusal empties the other side, and its message stands by the field at fault', async () => {
     const { context, page } = await openPage(browser, server.url);
     await page.getByLabel('Latitude').fill('52.6579766021N');

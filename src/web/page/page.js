@@ -844,6 +844,11 @@ function restoreChoices() {
         if (name === 'notation') {
           if (shown !== null) {
             showPositionFields();
+            // The fields show the result's own position in the new notation: they still
+            // hold what the result was made from.
+            if (lastCommand === toGridRef) {
+              lastInputs = [latInput.value, lonInput.value];
+            }
           }
         } else {
           convertAgain();
@@ -865,11 +870,30 @@ function convertAgain() {
     return;
   }
   const inputs = lastCommand === toGridRef ? [latInput.value, lonInput.value] : [refInput.value];
-  if (inputs.join('\n') === lastInputs.join('\n')) {
-    run(lastCommand);
-  } else {
+  if (inputs.join('\n') !== lastInputs.join('\n')) {
     clearResult();
+    return;
   }
+  if (lastCommand !== toGridRef) {
+    run(lastCommand);
+    return;
+  }
+  // A position converted again from the very doubles it was read as, whatever notation its
+  // fields show now.
+  const geo = shown.position.geo;
+  run(async (mine) => {
+    if (!(await transformationReady()) || mine !== generation) {
+      return;
+    }
+    const figures = figuresFor();
+    const answer = toGridWholeText(geo, figures);
+    if (answer.error !== undefined) {
+      refInput.value = '';
+      refuse(answer.error);
+      return;
+    }
+    showTypedGridAnswer(answer, figures);
+  });
 }
 
 // Runs a command, the page marked busy (aria-busy) until it has shown its result or
