@@ -1094,6 +1094,46 @@ describe('offline and on a phone', () => {
     await context.close();
   });
 
+  test('OSTN15 chosen before the service worker took the page is kept for offline use, with one transfer', async () => {
+    const own = await servePage(pageDir);
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    try {
+      // The worker registers only when the test lets it: OSTN15 is used before.
+      await context.addInitScript(() => {
+        const workers = navigator.serviceWorker;
+        const register = workers.register.bind(workers);
+        workers.register = (...args) => new Promise((resolve) => {
+          window.allowWorker = () => resolve(register(...args));
+        });
+      });
+      const page = await context.newPage();
+      await page.goto(own.url);
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.getByRole('radio', { name: 'OSTN15' }).check();
+      await page.getByLabel('Grid reference').fill('TG 51409 13177');
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      assert.equal((await outcome(page)).error, undefined);
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
+      await page.evaluate(() => window.allowWorker());
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await page.waitForFunction(async () => (await caches.keys()).some((name) =>
+        name.startsWith('gridmere-ostn15-')) && (await caches.match('ostn15.dat')) !== undefined);
+      assert.equal(own.requests.filter((path) => path.includes('ostn15')).length, 1);
+
+      await context.setOffline(true);
+      await own.close();
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.getByLabel('Grid reference').fill('TG 51409 13177');
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      assert.equal((await outcome(page)).dms,
+                   runCli(['--transform', 'ostn15', 'to-latlong', 'TG 51409 13177']).text);
+    } finally {
+      await context.close();
+      await own.close();
+    }
+  });
+
   test('OSTN15 data is fetched only once OSTN15 is chosen, and converts offline after one use', async () => {
     const own = await servePage(pageDir);
     const context = await browser.newContext({ viewport: { width: 360, height: 640 } });

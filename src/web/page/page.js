@@ -302,8 +302,24 @@ function markOnMap() {
   }
 }
 
-// A grid's data, read with its progress shown by progress(percent).
+// Data fetched before the service worker controlled the page went past it, so it is
+// handed over once the worker does, to keep for offline use: no second transfer.
+async function keepForOffline(file, bytes) {
+  const workers = navigator.serviceWorker;
+  if (workers === undefined) {
+    return;
+  }
+  await workers.ready;
+  const controller = workers.controller ?? await new Promise((resolve) => {
+    workers.addEventListener('controllerchange', () => resolve(workers.controller), { once: true });
+  });
+  controller?.postMessage({ keep: file, bytes });
+}
+
+// A grid's data, read with its progress shown by progress(percent); kept for offline
+// use by the service worker, also when it came before the worker took the page.
 async function fetchData(file, expectedSize, progress) {
+  const pastWorker = navigator.serviceWorker?.controller === null;
   const response = await fetch(file);
   if (!response.ok) {
     throw new Error(`${response.status}`);
@@ -326,6 +342,9 @@ async function fetchData(file, expectedSize, progress) {
   for (const part of parts) {
     bytes.set(part, at);
     at += part.length;
+  }
+  if (pastWorker) {
+    keepForOffline(file, bytes.slice());
   }
   return bytes;
 }
