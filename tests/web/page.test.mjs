@@ -716,6 +716,51 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
+  test('the address follows the result, a link carries its transformation, Recent opens in place, the target is kept', async () => {
+    const { context, page } = await openPage(browser, server.url, {
+      permissions: ['clipboard-read', 'clipboard-write'],
+    });
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    await outcome(page);
+    assert.equal(await page.evaluate(() => location.hash), '#ref=TG%2051409%2013177');
+    // Made with OSTN15, the link says so, and opens so where Helmert is chosen.
+    await page.getByLabel('Latitude').fill('51.5007');
+    await page.getByLabel('Longitude').fill('-0.1246');
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    const ostn15 = runCli(['--transform', 'ostn15', 'to-grid', '51.5007 -0.1246']).text;
+    await page.locator('#result-ref', { hasText: ostn15 }).waitFor();
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(link, `${server.url}#pos=51.5007%2C-0.1246&transformation=ostn15`);
+    const fresh = await openPage(browser, link);
+    await fresh.page.locator('#result-ref', { hasText: ostn15 }).waitFor();
+    assert.ok(await fresh.page.getByRole('radio', { name: 'OSTN15' }).isChecked());
+    await fresh.context.close();
+    // A reload shows the last result, not an older link.
+    await page.getByRole('radio', { name: 'Helmert' }).check();
+    await page.locator('#result-ref', { hasText: 'TQ 30270 79641' }).waitFor();
+    await page.reload();
+    await page.locator('#result-ref', { hasText: 'TQ 30270 79641' }).waitFor();
+    // Recent, tapped twice with another in between, opens each time; Enter opens it too.
+    const recent = page.getByRole('region', { name: 'Recent' });
+    await recent.getByRole('link', { name: /^TG 51409 13177 / }).click();
+    await page.locator('#result-ref', { hasText: 'TG 51409 13177' }).waitFor();
+    await recent.getByRole('link', { name: /^TQ 30270 79641 / }).first().click();
+    await page.locator('#result-ref', { hasText: 'TQ 30270 79641' }).waitFor();
+    await recent.getByRole('link', { name: /^TG 51409 13177 / }).press('Enter');
+    await page.locator('#result-ref', { hasText: 'TG 51409 13177' }).waitFor();
+    // The target stays through a reload.
+    await page.getByLabel('Target').fill('NN 16600 71200');
+    await page.getByLabel('Target').press('Enter');
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await page.getByLabel('Target').inputValue(), 'NN 16600 71200');
+    await page.locator('#distance:not([hidden])').waitFor();
+    await context.close();
+  });
+
   test('the last 20 conversions are kept on the device, each one tap away, until Clear', async () => {
     const { context, page } = await openPage(browser, server.url);
     assert.ok(await page.getByRole('region', { name: 'Recent' }).isHidden());

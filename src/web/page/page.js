@@ -249,7 +249,11 @@ function showPositionFields(position = shown.position) {
 // metres for the device's position, undefined for a typed one.
 function showResult(ref, position, figures, accuracy, link) {
   // What made it: the transformation and the reference's figures.
-  shown = { ref, position, link };
+  shown = { ref, position, link, transformation: chosen('transformation') };
+  // The address opens this result again: a reload shows it, a copy of it gives it.
+  if (link !== undefined) {
+    history.replaceState(null, '', `#${fragmentFor(link, shown.transformation)}`);
+  }
   const national = position.grid === kNationalGrid;
   const [easting, northing] = position.metres.split(' ');
   element('result-easting').textContent = `${metresText(easting)} m`;
@@ -599,11 +603,18 @@ function recentList() {
 // Each recent conversion as a link of the page, one tap to show it again.
 function showRecent(list = recentList()) {
   const items = element('recent-list');
-  items.replaceChildren(...list.map(({ link, text }) => {
+  items.replaceChildren(...list.map(({ link, text, transformation }) => {
     const item = document.createElement('li');
     const anchor = document.createElement('a');
-    anchor.href = `#${link.replace(/=(.*)/s, (_, value) => `=${encodeURIComponent(value)}`)}`;
+    anchor.href = `#${fragmentFor(link, transformation)}`;
     anchor.textContent = text;
+    // Opened in place, also when it is the address already (tapped twice, or again
+    // after another).
+    anchor.addEventListener('click', (event) => {
+      event.preventDefault();
+      history.replaceState(null, '', anchor.getAttribute('href'));
+      openLink();
+    });
     item.append(anchor);
     return item;
   }));
@@ -612,8 +623,9 @@ function showRecent(list = recentList()) {
 
 function rememberRecent() {
   const text = `${shown.ref} ${shown.position[chosen('notation')]}`;
-  const list = [{ link: shown.link, text },
-                ...recentList().filter((entry) => entry.link !== shown.link)]
+  const entry = { link: shown.link, text, transformation: shown.transformation };
+  const list = [entry, ...recentList().filter((old) => old.link !== shown.link ||
+                                                      old.transformation !== entry.transformation)]
       .slice(0, kRecentCount);
   remember('recent', JSON.stringify(list));
   showRecent(list);
@@ -706,15 +718,24 @@ async function showWayToTarget() {
   element('bearing').textContent = `${bearings}, ${compass(bearing - declination)} magnetic`;
 }
 
-// The page's address that opens with the result's conversion done.
-function linkFor(fragment) {
-  const [name, value] = fragment.split(/=(.*)/s);
-  return `${location.origin}${location.pathname}#${name}=${encodeURIComponent(value)}`;
+// The fragment of a result's link ("pos=51.5007,-0.1246"), URL-encoded, with OSTN15's
+// choice when it made the result: a link opens as it was made.
+function fragmentFor(link, transformation = 'helmert') {
+  const [name, value] = link.split(/=(.*)/s);
+  const made = transformation === 'ostn15' ? '&transformation=ostn15' : '';
+  return `${name}=${encodeURIComponent(value)}${made}`;
 }
 
-// A link's conversion: #ref=REFERENCE or #pos=POSITION, URL-encoded.
+// The page's address that opens with the result's conversion done.
+function linkFor(link, transformation = shown?.transformation) {
+  return `${location.origin}${location.pathname}#${fragmentFor(link, transformation)}`;
+}
+
+// A link's conversion: #ref=REFERENCE or #pos=POSITION, URL-encoded, and the
+// transformation that made it when not Helmert (&transformation=ostn15). Following
+// pauses: the link's answer stays until "Use my position".
 async function openLink() {
-  const match = /^#(ref|pos)=(.*)$/s.exec(location.hash);
+  const match = /^#(ref|pos)=([^&]*)(?:&transformation=(helmert|ostn15))?$/s.exec(location.hash);
   if (match === null) {
     return;
   }
@@ -723,6 +744,15 @@ async function openLink() {
     text = decodeURIComponent(match[2]);
   } catch {
     return;  // not URL-encoded: nothing to open
+  }
+  if (watchId !== null) {
+    stopWatching();
+    announce('Paused: you opened a link');
+  }
+  if (match[3] !== undefined && match[3] !== chosen('transformation')) {
+    const radio = document.querySelector(`input[name=transformation][value=${match[3]}]`);
+    radio.checked = true;
+    remember('transformation', match[3]);
   }
   if (match[1] === 'ref') {
     refInput.value = text;
@@ -894,6 +924,12 @@ function convertAgain() {
     return;
   }
   if (lastCommand !== toGridRef) {
+    // A position typed since into the other fields is not written over: the result goes.
+    const [latitude, longitude] = shown.position[chosen('notation')].split(' ');
+    if (latInput.value !== latitude || lonInput.value !== longitude) {
+      clearResult();
+      return;
+    }
     run(lastCommand);
     return;
   }
@@ -966,9 +1002,13 @@ function connect() {
   });
   element('to-target').addEventListener('submit', (event) => {
     event.preventDefault();
+    remember('target', element('target').value);
     showWayToTarget();
   });
-  element('target').addEventListener('change', showWayToTarget);
+  element('target').addEventListener('change', () => {
+    remember('target', element('target').value);
+    showWayToTarget();
+  });
   element('locate').addEventListener('click', startWatching);
   element('stop').addEventListener('click', stopWatching);
   element('copy-ref').addEventListener('click', () => copy(shown.ref));
@@ -1031,6 +1071,7 @@ async function loadCore() {
 }
 
 restoreChoices();
+element('target').value = recall('target') ?? '';
 connect();
 showRecent();
 element('retry').addEventListener('click', () => window.location.reload());
