@@ -641,6 +641,36 @@ describe('position', () => {
     await context.close();
   });
 
+  test('following announces a new reference only, and the way to a target when it changes by a noticeable step', async () => {
+    const { context, page } = await openWithMockedPosition();
+    await page.evaluate(() => {
+      window.said = [];
+      for (const id of ['announcement', 'status']) {
+        new MutationObserver(() => {
+          const text = document.getElementById(id).textContent;
+          if (text !== '') window.said.push(text);
+        }).observe(document.getElementById(id), { childList: true, characterData: true, subtree: true });
+      }
+    });
+    await page.getByLabel('Target').fill('TQ 30270 80641');
+    await page.getByLabel('Target').press('Enter');
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    // Six fixes a metre apart, at 80 m accuracy (six figures): one square, one announcement.
+    for (let i = 0; i < 6; ++i) {
+      await page.evaluate((n) => window.giveFix({ latitude: 51.5007 + n * 0.00001, longitude: -0.1246,
+                                                  accuracy: 80 }), i);
+      await page.locator('#result-ref', { hasText: 'TQ 302 796' }).waitFor();
+    }
+    await page.locator('#distance:not([hidden])').waitFor();
+    const said = await page.evaluate(() => window.said);
+    assert.equal(said.filter((text) => text.startsWith('TQ 302 796')).length, 1, said.join(' | '));
+    assert.equal(said.filter((text) => text.startsWith('Target ')).length, 1, said.join(' | '));
+    // A step the walker notices: announced.
+    await page.evaluate(() => window.giveFix({ latitude: 51.5027, longitude: -0.1246, accuracy: 80 }));
+    await page.waitForFunction(() => window.said.filter((text) => text.startsWith('Target ')).length === 2);
+    await context.close();
+  });
+
   test('a refused position gets a plain message and no reference', async () => {
     const { context, page } = await openPage(browser, server.url);
     await page.getByLabel('Grid reference').fill('TG 51409 13177');

@@ -36,6 +36,8 @@ let lastFix = null;
 let lastFixTime = 0;
 let ageTimer;
 let lostMessage = '';  // while the last fix is lost, what the loss says
+let announcedRef = '';  // the reference last announced
+let announcedWay = null;  // the distance and grid bearing last announced to a target
 let wakeLock = null;
 // Each command run gets the next number; one that finds a later number current when its
 // data has come has been overtaken, and shows nothing.
@@ -248,6 +250,8 @@ function showPositionFields(position = shown.position) {
 // Shows a reference and a position (in every notation) as the result; accuracy in
 // metres for the device's position, undefined for a typed one.
 function showResult(ref, position, figures, accuracy, link) {
+  // The status clears first: the way to a target below may announce in it.
+  announce('');
   // What made it: the transformation and the reference's figures.
   shown = { ref, position, link, transformation: chosen('transformation') };
   // The address opens this result again: a reload shows it, a copy of it gives it.
@@ -289,8 +293,11 @@ function showResult(ref, position, figures, accuracy, link) {
   markOnMap();
   // In view, also in landscape and with the keyboard up.
   element('result').scrollIntoView({ block: 'nearest' });
-  announce('');
-  announceResult(`${ref}, ${position[chosen('notation')]}`);
+  // A fix announces a new reference only: a walker standing in one square hears it once.
+  if (accuracy === undefined || ref !== announcedRef) {
+    announceResult(`${ref}, ${position[chosen('notation')]}`);
+  }
+  announcedRef = ref;
 }
 
 // The result's grid point on the map, with the square its reference names. The map is
@@ -716,6 +723,19 @@ async function showWayToTarget() {
     return;
   }
   element('bearing').textContent = `${bearings}, ${compass(bearing - declination)} magnetic`;
+  announceWay(distance, grid);
+}
+
+// The way to the target is announced when it changes by a step a walker notices: a
+// tenth of the distance (at least 20 m) or 10 degrees of bearing.
+function announceWay(distance, grid) {
+  const turn = announcedWay === null ? 180 : Math.abs(((grid - announcedWay.grid + 540) % 360) - 180);
+  const step = announcedWay === null ? Infinity : Math.abs(distance - announcedWay.distance);
+  if (announcedWay !== null && step < Math.max(20, announcedWay.distance / 10) && turn < 10) {
+    return;
+  }
+  announcedWay = { distance, grid };
+  announce(`Target ${element('distance').textContent}, ${compass(grid)} grid`);
 }
 
 // The fragment of a result's link ("pos=51.5007,-0.1246"), URL-encoded, with OSTN15's
