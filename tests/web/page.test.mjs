@@ -1221,7 +1221,17 @@ describe('offline and on a phone', () => {
       await page.getByRole('button', { name: 'to lat long' }).click();
       assert.equal((await outcome(page)).error, undefined);
       assert.ok(!own.requests.some((path) => path.includes('ostn15')), 'fetched with Helmert');
+      // Held back, the data's progress stands by the choice and the result says it waits.
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await page.route('**/ostn15.dat', async (route) => { await held; await route.continue(); });
       await page.getByRole('radio', { name: 'OSTN15' }).check();
+      await page.getByText('Loading OSTN15 data (3.5 MB)').waitFor();
+      assert.equal(await page.locator('fieldset:has(input[value=ostn15]) + #data-progress').count(), 1);
+      assert.equal(await page.locator('#result-made').textContent(), 'Waiting for OSTN15 data');
+      release();
+      await page.locator('#result-made', { hasText: /^OSTN15, / }).waitFor();
+      await page.unroute('**/ostn15.dat');
       await page.getByRole('button', { name: 'to lat long' }).click();
       const online = await outcome(page);
       // The button that locked itself while the data came has the focus again.

@@ -369,19 +369,27 @@ async function loadOstn15() {
   for (const button of buttons) {
     button.disabled = true;
   }
-  announce('Loading OSTN15 data (3.5 MB)');
+  // The progress stands by the choice that asked for it; a result on screen says that it
+  // waits, so that no Helmert answer stands as if it were OSTN15's.
+  const progress = (text) => {
+    element('data-progress').textContent = text;
+  };
+  progress('Loading OSTN15 data (3.5 MB)');
+  if (shown !== null) {
+    element('result-made').textContent = 'Waiting for OSTN15 data';
+  }
   try {
     const bytes = await fetchData(kOstn15Data, 3507824, (percent) => {
-      announce(`Loading OSTN15 data (3.5 MB): ${percent} %`);
+      progress(`Loading OSTN15 data (3.5 MB): ${percent} %`);
     });
     ostn15Loaded = handToCore(bytes, core._gridmere_load_ostn15) &&
                    core._gridmere_has_ostn15() === 1;
-    announce(ostn15Loaded ? 'OSTN15 data loaded' : '');
+    progress(ostn15Loaded ? 'OSTN15 data loaded' : '');
     if (!ostn15Loaded) {
       refuse('The OSTN15 data could not be loaded');
     }
   } catch {
-    announce('');
+    progress('');
     refuse('The OSTN15 data could not be loaded: OSTN15 needs the network once');
   } finally {
     for (const button of buttons) {
