@@ -1036,11 +1036,16 @@ describe('the map', () => {
     const zoomOut = page.getByRole('button', { name: 'Zoom out' });
     const closest = 'Map: TG 51409 13177 marked in square TG; the 10 km square TG 5 1 with its 1 km lines';
     assert.ok(await zoomOut.isDisabled());
+    // At the whole grid a vertical swipe scrolls the page; zoomed in, a drag pans the map.
+    const touch = () => page.getByRole('img', { name: /^Map/ })
+        .evaluate((svg) => getComputedStyle(svg).touchAction);
+    assert.equal(await touch(), 'pan-y');
     for (let presses = 0; await zoomIn.isEnabled(); ++presses) {
       assert.ok(presses < 10, 'the closest view within ten presses');
       await zoomIn.click();
     }
     await page.getByRole('img', { name: closest }).waitFor();
+    assert.equal(await touch(), 'none');
     // The button that disabled itself handed the focus on.
     assert.equal(await zoomOut.evaluate((button) => document.activeElement === button), true);
     await zoomOut.click();

@@ -295,6 +295,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     clampView();
     setEnabled(zoomIn, !closest(), zoomOut);
     setEnabled(zoomOut, !farthest(), zoomIn);
+    svg.classList.toggle('zoomed', !farthest());
     frame ||= requestAnimationFrame(drawNow);
   }
 
