@@ -123,7 +123,8 @@ async function outcome(page) {
     assert.ok(await page.locator('#result').isHidden(), `no result beside "${alert}"`);
     return { error: alert };
   }
-  const read = (id) => page.locator(id).textContent();
+  // As a person reads it: without the invisible marks of where a line may break.
+  const read = async (id) => (await page.locator(id).textContent()).replace(/[\u200b\u2060]/g, '');
   return { ref: await read('#result-ref'), dms: await read('#result-dms'),
            dm: await read('#result-dm'), dec: await read('#result-dec') };
 }
@@ -1350,7 +1351,45 @@ describe('offline and on a phone', () => {
     await page.getByLabel('Grid reference').fill('HP 40000 12000');
     await page.getByRole('button', { name: 'to lat long' }).click();
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 360));
+    // The values break between their words, never one letter a line: the reference takes
+    // at most its three words' lines, each angle of a position stays whole.
+    const lines = (selector) => page.locator(selector).evaluate((node) => {
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
+    });
+    assert.ok(await lines('#result-ref') <= 3, `the reference on ${await lines('#result-ref')} lines`);
+    assert.ok(await lines('#result-dms') <= 4, `a position on ${await lines('#result-dms')} lines`);
     await context.close();
+
+    // At 320 px, at 200 % too, no legend is wider than the screen, and no hemisphere
+    // letter is left on a line of its own.
+    for (const size of ['100%', '200%']) {
+      const narrow = await openPage(browser, server.url, { bypassCSP: true,
+                                                           viewport: { width: 320, height: 640 } });
+      await narrow.page.addStyleTag({ content: `html { font-size: ${size} !important; }` });
+      await narrow.page.getByLabel('Grid reference').fill('TG 51409 13177');
+      await narrow.page.getByRole('button', { name: 'to lat long' }).click();
+      await narrow.page.locator('#result-ref', { hasText: 'TG' }).waitFor();
+      const widest = await narrow.page.evaluate(() => Math.max(...[...document.querySelectorAll('legend')]
+        .map((legend) => legend.getBoundingClientRect().right)));
+      assert.ok(widest <= 320, `${size}: a legend reaches ${widest} px`);
+      assert.ok(await narrow.page.evaluate(() => document.documentElement.scrollWidth <= 320), size);
+      const text = await narrow.page.locator('#result-dms').evaluate((node) => {
+        const range = document.createRange();
+        const rows = new Map();
+        for (let i = 0; i < node.textContent.length; ++i) {
+          range.setStart(node.firstChild, i);
+          range.setEnd(node.firstChild, i + 1);
+          const top = Math.round(range.getBoundingClientRect().top);
+          rows.set(top, (rows.get(top) ?? '') + node.textContent[i]);
+        }
+        return [...rows.values()];
+      });
+      assert.ok(text.every((row) => !/^[NSEW]$/.test(row.replace(/[\s\u200b\u2060]/g, ''))),
+                `${size}: ${text.join(' / ')}`);
+      await narrow.context.close();
+    }
 
     // Landscape, and upright with the keyboard taking the lower half, converted from the
     // keyboard: the result is on the screen.

@@ -234,6 +234,12 @@ function accuracyText(accuracy) {
   return `± ${accuracy < 10 ? shownValue.toFixed(1) : shownValue} m`;
 }
 
+// A position as it may wrap on a narrow screen or in large text: after a colon, never
+// between an angle and its hemisphere letter.
+function breakable(text) {
+  return text.replace(/:/g, ':\u200b').replace(/([0-9])([NSEW])/g, '$1\u2060$2');
+}
+
 // A grid coordinate as the page shows it: whole metres as they are, others to the
 // millimetre ("216599.994"), never the double's seventeen digits.
 function metresText(text) {
@@ -265,7 +271,7 @@ function showResult(ref, position, figures, accuracy, link) {
   element('geo-link').href = `geo:${position.geo}`;
   element('result-ref').textContent = ref;
   for (const notation of ['dec', 'dm', 'dms']) {
-    element(`result-${notation}`).textContent = position[notation];
+    element(`result-${notation}`).textContent = breakable(position[notation]);
   }
   const known = accuracy !== undefined;
   element('accuracy-term').hidden = !known;
