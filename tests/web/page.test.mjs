@@ -554,8 +554,8 @@ describe('position', () => {
         await page.getByRole('radio', { name: fix.chosen }).check();
       }
       await context.setGeolocation(fix);
-      await page.waitForFunction((previous) => document.getElementById('result-dec').textContent !==
-                                               previous, last.dec);
+      await page.waitForFunction((previous) => document.getElementById('result-dec').textContent
+          .replace(/[\u200b\u2060]/g, '') !== previous, last.dec);
       await page.locator('#accuracy', { hasText: fix.shown }).waitFor();
       last = await outcome(page);
       const what = `fix at ${fix.accuracy} m`;
