@@ -55,15 +55,16 @@ bool ReadDecimal(std::string_view digits, double& value) {
 }
 
 // A height at the end of a text: its last word, after blanks or a comma, a signed
-// decimal with an optional unit "m" ("66.057", "-3", "12.5m", "12.5 m"). False when the
-// text does not end with one, or nothing comes before it.
+// decimal with an optional unit "m" ("66.057", "-3", "12.5m", "12.5 m").
 struct TrailingHeight {
   std::string_view before;  // the text before it, without the blanks and comma between
   double metres = 0.0;
   bool marked = false;  // written with a decimal point or the unit
 };
 
-bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
+// Where the height that ends text starts (its sign, or its first digit), with its value
+// in height; npos when the text does not end with one.
+std::size_t HeightStart(std::string_view text, TrailingHeight& height) {
   std::size_t end = text.size();
   while (end > 0 && IsBlank(text[end - 1])) {
     --end;
@@ -82,16 +83,25 @@ bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
     --start;
   }
   const std::string_view digits = text.substr(start, end - start);
-  const bool point = digits.find('.') != std::string_view::npos;
-  if (digits.empty()) {
-    return false;
+  double value = 0.0;
+  if (digits.empty() || !ReadDecimal(digits, value)) {
+    return std::string_view::npos;
   }
   const bool negative = start > 0 && text[start - 1] == '-';
   if (start > 0 && (text[start - 1] == '-' || text[start - 1] == '+')) {
     --start;
   }
-  std::size_t before = start;
-  if (before == 0 || !(IsBlank(text[before - 1]) || text[before - 1] == ',')) {
+  height.metres = negative ? -value : value;
+  height.marked = unit || digits.find('.') != std::string_view::npos;
+  return start;
+}
+
+// The height that ends text and what comes before it; false when the text does not end
+// with one, or nothing comes before it.
+bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
+  std::size_t before = HeightStart(text, height);
+  if (before == std::string_view::npos || before == 0 ||
+      !(IsBlank(text[before - 1]) || text[before - 1] == ',')) {
     return false;
   }
   while (before > 0 && IsBlank(text[before - 1])) {
@@ -103,17 +113,8 @@ bool SplitTrailingHeight(std::string_view text, TrailingHeight& height) {
       --before;
     }
   }
-  if (before == 0) {
-    return false;
-  }
-  double value = 0.0;
-  if (!ReadDecimal(digits, value)) {
-    return false;
-  }
   height.before = text.substr(0, before);
-  height.metres = negative ? -value : value;
-  height.marked = point || unit;
-  return true;
+  return before > 0;
 }
 
 }  // namespace
@@ -221,17 +222,13 @@ Error ParseGridRef(std::string_view text, Grid grid, GridSquare& square,
 }
 
 Error ParseHeight(std::string_view text, double& height) {
-  TrailingHeight trailing;
-  // Read as the height after a word, so that the one reader takes it.
-  std::string padded = "x ";
-  padded += text;
-  if (!SplitTrailingHeight(padded, trailing) || trailing.before != "x") {
+  TrailingHeight read;
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos || HeightStart(text, read) != first ||
+      !std::isfinite(read.metres)) {
     return Failure(Status::InvalidHeight);
   }
-  if (!std::isfinite(trailing.metres)) {
-    return Failure(Status::InvalidHeight);
-  }
-  height = trailing.metres;
+  height = read.metres;
   return {};
 }
 
