@@ -21,6 +21,7 @@ PACKAGES="
   dbus dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   desktop-file-utils librsvg2-bin appstream
   lintian fakeroot dpkg-dev
+  g++-mingw-w64-x86-64-posix wine64
   postgresql-15 postgresql-server-dev-15 postgresql-common postgresql-15-postgis-3
   emscripten node-acorn
   chromium

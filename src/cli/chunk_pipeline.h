@@ -4,8 +4,6 @@
 // size of the input. A record is a line of text or a row of CSV.
 #pragma once
 
-#include <sys/uio.h>
-
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/csv_batch.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -96,10 +94,7 @@ class CsvSource {
   bool byteOrderMark() const { return byteOrderMark_; }
 
  private:
-  bool Readable() const {
-    pollfd input{fd_, POLLIN, 0};
-    return poll(&input, 1, 0) != 0;
-  }
+  bool Readable() const { return ReadWouldNotWait(fd_); }
 
   void Read() {
     begin_ = end_ = 0;

@@ -2,12 +2,7 @@
 // gridmere-cli: converts between WGS84 (or OSGB36, or ETRS89) latitude/longitude and
 // Ordnance Survey National Grid references from a shell, one position from the
 // arguments or one per line of standard input, through the library's value API.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +13,7 @@
 #include "cli/line_converter.h"
 #include "cli/output_file.h"
 #include "cli/stream_io.h"
+#include "cli/system_io.h"
 
 namespace {
 
@@ -28,13 +24,13 @@ constexpr int kExitUsage = 2;
 
 void Report(const std::string& message) {
   int ignored = 0;
-  gridmere::WriteAll(STDERR_FILENO, "error: " + message + "\n", ignored);
+  gridmere::WriteAll(gridmere::kStandardError, "error: " + message + "\n", ignored);
 }
 
 // Where a run reads and writes, and the names its messages give them.
 struct Streams {
-  int input = STDIN_FILENO;
-  int output = STDOUT_FILENO;
+  int input = gridmere::kStandardInput;
+  int output = gridmere::kStandardOutput;
   std::string inputName = "standard input";
   std::string outputName = "standard output";
 };
@@ -64,8 +60,7 @@ bool ReportStreams(const gridmere::BatchOutcome& outcome, const Streams& streams
 // Whether word names a file rather than a position or reference: an existing file, a
 // path, or a name with an extension ("points.txt").
 bool NamesAFile(const std::string& word) {
-  struct stat status {};
-  if (stat(word.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+  if (gridmere::IsRegularFile(word)) {
     return true;
   }
   const std::size_t dot = word.rfind('.');
@@ -111,7 +106,7 @@ Ending ConvertArguments(const std::vector<std::string>& words, const ConversionS
   }
   // A refusal goes to standard error, except in JSON, where every answer is an object
   // on the output.
-  const int fd = converted || settings.style.json ? streams.output : STDERR_FILENO;
+  const int fd = converted || settings.style.json ? streams.output : gridmere::kStandardError;
   int writeError = 0;
   if (!gridmere::WriteAll(fd, out, writeError) && writeError != EPIPE) {
     Report("cannot write " + streams.outputName + ": " + std::strerror(writeError));
@@ -146,21 +141,20 @@ struct InputFile {
   int fd = -1;
   ~InputFile() {
     if (fd >= 0) {
-      close(fd);
+      gridmere::CloseFile(fd);
     }
   }
 };
 
 int Run(int argc, char** argv) {
-  // A closed output shows up as EPIPE from write instead of ending the process.
-  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  gridmere::PrepareStandardStreams();
 
   gridmere::Invocation invocation;
   const gridmere::ArgumentsOutcome outcome =
-      gridmere::ResolveArguments(std::vector<std::string>(argv + 1, argv + argc), invocation);
+      gridmere::ResolveArguments(gridmere::ProgramArguments(argc, argv), invocation);
   int ignored = 0;
-  gridmere::WriteAll(STDOUT_FILENO, outcome.output, ignored);
-  gridmere::WriteAll(STDERR_FILENO, outcome.error, ignored);
+  gridmere::WriteAll(gridmere::kStandardOutput, outcome.output, ignored);
+  gridmere::WriteAll(gridmere::kStandardError, outcome.error, ignored);
   if (!outcome.run) {
     return outcome.exitCode;
   }
@@ -168,7 +162,7 @@ int Run(int argc, char** argv) {
   Streams streams;
   InputFile input;
   if (!invocation.input.empty() && invocation.input != "-") {
-    input.fd = open(invocation.input.c_str(), O_RDONLY | O_CLOEXEC);
+    input.fd = gridmere::OpenToRead(invocation.input);
     if (input.fd < 0) {
       Report("cannot read " + invocation.input + ": " + std::strerror(errno));
       return kExitFailed;

@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/stream_io.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 
 namespace gridmere {
 
@@ -92,8 +88,7 @@ bool LooksLikeUtf16(std::string_view start) {
 
 bool LineBlockReader::Ready() const {
   // Readable, hung up or failed alike: a read would return at once.
-  pollfd input{fd_, POLLIN, 0};
-  return ended_ || poll(&input, 1, 0) != 0;
+  return ended_ || ReadWouldNotWait(fd_);
 }
 
 void LineBlockReader::Read(std::string& block) {
@@ -121,7 +116,7 @@ bool TakeLine(std::string_view& block, std::string_view& line) {
 
 bool ReadSome(int fd, char* data, std::size_t size, std::size_t& count, int& error) {
   for (;;) {
-    const ssize_t got = read(fd, data, size);
+    const long got = ReadFrom(fd, data, size);
     if (got >= 0) {
       count = static_cast<std::size_t>(got);
       return true;
@@ -141,8 +136,7 @@ bool WriteAll(int fd, std::string_view data, int& error) {
 bool WriteAll(int fd, std::span<iovec> pieces, int& error) {
   std::size_t next = 0;  // the first piece not all written
   while (next < pieces.size()) {
-    const std::size_t count = std::min(pieces.size() - next, std::size_t{IOV_MAX});
-    const ssize_t got = writev(fd, pieces.data() + next, static_cast<int>(count));
+    const long got = WriteGathered(fd, pieces.data() + next, pieces.size() - next);
     if (got < 0) {
       if (errno == EINTR) {
         continue;

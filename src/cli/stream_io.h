@@ -3,14 +3,13 @@
 // however long the input or its lines are.
 #pragma once
 
-#include <sys/uio.h>
-
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "cli/line_limits.h"
+#include "cli/system_io.h"
 
 namespace gridmere {
 

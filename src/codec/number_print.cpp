@@ -160,9 +160,11 @@ void FormatFixed(double value, int decimals, std::u16string& text) {
   text.assign(buffer.data(), result.ec == std::errc{} ? result.ptr : buffer.data());
 #else
   // The C library's print in the "C" locale, for the thread only while it prints.
-  const locale_t previous = uselocale(CLocale());
-  const int length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-  uselocale(previous);
+  int length = 0;
+  {
+    const CLocaleScope inCLocale;
+    length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
+  }
   const auto written = length > 0 && static_cast<std::size_t>(length) < buffer.size()
                            ? static_cast<std::size_t>(length)
                            : std::size_t{0};
@@ -202,7 +204,7 @@ void AppendPlainNumberByLibrary(double value, std::string& out) {
     return;
   }
   // The C library's print and scan in the "C" locale, for this thread while they run.
-  const locale_t previous = uselocale(CLocale());
+  const CLocaleScope inCLocale;
   // The fewest significant digits that read back to the same double: the correctly
   // rounded ones of that length, so also the nearest of them to the value.
   std::array<char, 32> scientific{};
@@ -240,7 +242,6 @@ void AppendPlainNumberByLibrary(double value, std::string& out) {
     fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
     fixed.append(digits);
   }
-  uselocale(previous);
   out += fixed;
 }
 

@@ -89,7 +89,7 @@ double ReadLongDecimal(std::u16string_view run,
 #endif
   // Beyond the range of a double (infinity), or without a floating-point from_chars:
   // the C library's own conversion in the "C" locale.
-  return strtod_l(chars.c_str(), nullptr, CLocale());
+  return StrtodInCLocale(chars.c_str());
 }
 
 }  // namespace

@@ -6,8 +6,20 @@
 // far longer. The build passes GRIDMERE_OSTN15_FILE and GRIDMERE_OSGM15_FILE, the files'
 // absolute paths.
 // clang-format off
+// ELF marks the symbols hidden, so that they stay inside the shared library; PE keeps
+// every symbol inside its DLL unless exported, calls read-only data .rdata and has no
+// section stack (the compiler names its section before each function it writes).
+#if defined(_WIN32)
+#define GRIDMERE_READ_ONLY_SECTION ".section .rdata,\"dr\"\n"
+#define GRIDMERE_HIDDEN(symbol) ""
+#define GRIDMERE_SECTION_BEFORE ".text\n"
+#else
+#define GRIDMERE_READ_ONLY_SECTION ".section .rodata\n"
+#define GRIDMERE_HIDDEN(symbol) ".hidden " symbol "\n"
+#define GRIDMERE_SECTION_BEFORE ".previous\n"
+#endif
 #define GRIDMERE_INCBIN(name, file)                                 \
-  asm(".section .rodata\n"                                          \
+  asm(GRIDMERE_READ_ONLY_SECTION                                    \
       ".balign 16\n"                                                \
       "gridmere_" name "_begin:\n"                                  \
       ".incbin \"" file "\"\n"                                      \
@@ -16,10 +28,10 @@
       "gridmere_" name "_size:\n"                                   \
       ".quad gridmere_" name "_end - gridmere_" name "_begin\n"     \
       ".global gridmere_" name "_begin\n"                           \
-      ".hidden gridmere_" name "_begin\n"                           \
+      GRIDMERE_HIDDEN("gridmere_" name "_begin")                    \
       ".global gridmere_" name "_size\n"                            \
-      ".hidden gridmere_" name "_size\n"                            \
-      ".previous\n")
+      GRIDMERE_HIDDEN("gridmere_" name "_size")                     \
+      GRIDMERE_SECTION_BEFORE)
 // clang-format on
 
 GRIDMERE_INCBIN("ostn15", GRIDMERE_OSTN15_FILE);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -36,6 +37,13 @@ const char* const kMessages[] = {
     "Invalid OS grid letters",
     "Bad OS grid reference",
 };
+
+// The program under test: the one built beside this test, or GRIDMERE_CLI (a
+// command such as a script that runs the Windows build under wine).
+std::string CliPath() {
+  const char* chosen = std::getenv("GRIDMERE_CLI");
+  return chosen != nullptr && *chosen != '\0' ? chosen : GRIDMERE_CLI_PATH;
+}
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -67,7 +75,7 @@ struct Outcome {
 // Starts the tool with args and the given descriptors as its standard streams, and
 // waits for it.
 int Spawn(const std::vector<std::string>& args, int in, int out, int err) {
-  std::vector<std::string> all{GRIDMERE_CLI_PATH};
+  std::vector<std::string> all{CliPath()};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   argv.reserve(all.size() + 1);
@@ -702,13 +710,9 @@ TEST(CliEndToEnd, ReadsAndWritesNamedFiles) {
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(ReadFile(out), "TQ 30270 79641\nTG 51409 13177\n");
 
-  chmod(out.c_str(), 0640);
   outcome = RunCli({"to-grid", "-i", "-", "-o", out}, "51.5 -0.1\n");
   EXPECT_EQ(outcome.status, kOk);
   EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
-  struct stat status {};
-  stat(out.c_str(), &status);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
 
   // A run that fails to read leaves the file there as it was, and nothing beside it.
   outcome = RunCli({"to-grid", "-i", directory / "", "-o", out});
@@ -743,10 +747,27 @@ TEST(CliEndToEnd, ReadsAndWritesNamedFiles) {
                              ": No such file or directory\n");
 }
 
+// The tests named CliPosix hold to what POSIX systems have and Windows has not: file
+// modes, FIFOs, links, signals, directories opened as files, and arguments that are
+// bytes rather than UTF-16.
+
+TEST(CliPosix, AReplacedFileKeepsItsMode) {
+  const TempDirectory directory;
+  const std::string out = directory / "out.txt";
+  WriteFile(out, "old\n");
+  chmod(out.c_str(), 0640);
+  const Outcome outcome = RunCli({"to-grid", "-o", out}, "51.5 -0.1\n");
+  EXPECT_EQ(outcome.status, kOk);
+  EXPECT_EQ(ReadFile(out), "TQ 31979 79607\n");
+  struct stat status {};
+  stat(out.c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
 // -o onto what is no regular file: a FIFO and a device are written through, a link's
 // target is replaced and the link kept, a directory is refused; an interrupted run leaves
 // no hidden file behind.
-TEST(CliEndToEnd, OutputOntoWhatIsNoRegularFile) {
+TEST(CliPosix, OutputOntoWhatIsNoRegularFile) {
   const TempDirectory directory;
   const std::string target = directory / "target.txt";
   const std::string link = directory / "link.txt";
@@ -780,7 +801,7 @@ TEST(CliEndToEnd, OutputOntoWhatIsNoRegularFile) {
   // A batch waiting on its input, ended by SIGTERM.
   const std::string input = directory / "input";
   ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
-  std::vector<std::string> all{GRIDMERE_CLI_PATH, "to-grid", "-i", input, "-o", target};
+  std::vector<std::string> all{CliPath(), "to-grid", "-i", input, "-o", target};
   std::vector<char*> argv;
   argv.reserve(all.size() + 1);
   for (std::string& arg : all) {
@@ -900,13 +921,15 @@ TEST(CliEndToEnd, HostileTextIsRefusedLineByLineAndGoodLinesSurvive) {
               "TM 03728 93352\n")
         << jobs;
   }
+}
 
+TEST(CliPosix, AnArgumentThatIsNotUtf8IsRefused) {
   const Outcome argument = RunCli({"to-latlong", "T\xc0G 1 1"});
   EXPECT_EQ(argument.status, kFailed);
   EXPECT_EQ(argument.err, "error: Input line is not valid UTF-8\n");
 }
 
-TEST(CliEndToEnd, UnreadableInputIsReported) {
+TEST(CliPosix, ADirectoryAsInputIsReported) {
   const int directory = open("/", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(directory, 0);
   const File out = TempFileHolding("");

@@ -1409,6 +1409,7 @@ describe('offline and on a phone', () => {
     const { context, page } = await openPage(browser, server.url);
     const manifest = await (await page.request.get(`${server.url}manifest.webmanifest`)).json();
     assert.equal(manifest.id, './');
+    assert.match(manifest.description, /MIT licence/);
     const sizes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`);
     for (const wanted of ['192x192 any', '512x512 any', '512x512 maskable']) {
       assert.ok(sizes.includes(wanted), wanted);

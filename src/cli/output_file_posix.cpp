@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "cli/output_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "cli/output_file.h"
 
 namespace gridmere {
 
