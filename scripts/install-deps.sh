@@ -12,7 +12,7 @@ PACKAGES="
   qt6-base-dev qt6-base-dev-tools libgl-dev
   proj-bin geographiclib-tools
   xvfb xauth
-  x11-apps netpbm fonts-dejavu-core adwaita-qt6 openbox
+  x11-apps netpbm fonts-dejavu-core adwaita-qt6 openbox xdotool orca
   locales
   time x11-utils man-db groff-base
   python3 python3-dev pybind11-dev python3-pybind11 python3-numpy python3-pandas

@@ -169,6 +169,71 @@ int FirstFaultyPart(Axis axis, const AngleViews& texts, DisplayFormat format) {
                                                         : -1;
 }
 
+namespace {
+
+// The kind of number a part of an angle is, for what its fault is called.
+enum class PartKind { WholeDegrees, WholeMinutes, Seconds, DecimalMinutes, DecimalDegrees };
+
+std::string_view DecimalDegreesRangeFault(const AxisRules& rules) {
+  return rules.degreeLimit == 90 ? "degrees must be 90 or less" : "degrees must be 180 or less";
+}
+
+std::string_view PartFault(const AxisRules& rules, PartKind kind, std::u16string_view text) {
+  // An empty text is a number that is not there, or that the text did not hold in a
+  // way that reads at all: there is no more to say than the axis's message.
+  if (text.find_first_not_of(u" \t\n\v\f\r") == std::u16string_view::npos) {
+    return {};
+  }
+  switch (kind) {
+    case PartKind::WholeDegrees:
+      if (!IsPlainNumber(text, false)) return "degrees must be a whole number";
+      return rules.degreeLimit == 90 ? "degrees must be below 90" : "degrees must be below 180";
+    case PartKind::WholeMinutes:
+      if (!IsPlainNumber(text, false)) return "minutes must be a whole number";
+      return "minutes must be below 60";
+    case PartKind::Seconds:
+      if (!IsPlainNumber(text, true)) return "seconds must be a number";
+      return "seconds must be below 60";
+    case PartKind::DecimalMinutes:
+      if (!IsPlainNumber(text, true)) return "minutes must be a number";
+      return "minutes must be below 60";
+    case PartKind::DecimalDegrees:
+      break;
+  }
+  if (!IsPlainNumber(text, true)) return "degrees must be a number";
+  return DecimalDegreesRangeFault(rules);
+}
+
+}  // namespace
+
+std::string_view AngleFault(Axis axis, const AngleViews& texts, DisplayFormat format) {
+  const int part = FirstFaultyPart(axis, texts, format);
+  if (part < 0) {
+    return {};
+  }
+  const AxisRules& rules = RulesFor(axis);
+  switch (format) {
+    case DisplayFormat::FormatDecimal:
+      return PartFault(rules, PartKind::DecimalDegrees, texts.decimalDegrees);
+    case DisplayFormat::FormatDegMin:
+      return part == 0 ? PartFault(rules, PartKind::WholeDegrees, texts.wholeDegrees)
+                       : PartFault(rules, PartKind::DecimalMinutes, texts.decimalMinutes);
+    case DisplayFormat::FormatDegMinSec:
+      break;
+  }
+  return part == 0   ? PartFault(rules, PartKind::WholeDegrees, texts.wholeDegrees)
+         : part == 1 ? PartFault(rules, PartKind::WholeMinutes, texts.wholeMinutes)
+                     : PartFault(rules, PartKind::Seconds, texts.seconds);
+}
+
+std::string_view DecimalDegreesFault(Axis axis, std::u16string_view digits) {
+  double value = 0.0;
+  if (!(ScanDecimal(digits, value) || ScanExponentNumber(digits, value))) {
+    return "degrees must be a number";
+  }
+  return DecimalDegreesRangeFault(RulesFor(axis));
+}
+
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle) {
   UpperCaseInPlace(texts.hemisphere);
   return ParseAngle(axis, AngleViews::Of(texts), format,

@@ -82,6 +82,15 @@ bool ParseAngle(Axis axis, const AngleViews& texts, DisplayFormat format, bool n
 // then seconds; decimal degrees alone): 0 to 2, or -1 when every one reads.
 int FirstFaultyPart(Axis axis, const AngleViews& texts, DisplayFormat format);
 
+// What is wrong with the first number text of format that ParseAngle refuses, said
+// after the axis's message ("Invalid latitude entered: minutes must be below 60"): a
+// fixed text; empty when every text reads, and when the faulty text is empty.
+std::string_view AngleFault(Axis axis, const AngleViews& texts, DisplayFormat format);
+
+// The fault of decimal degrees that ParseSignedDecimalDegrees refuses: not a number,
+// or beyond the axis's range.
+std::string_view DecimalDegreesFault(Axis axis, std::u16string_view digits);
+
 // As above, the sign from the hemisphere text: "S"/"W" negative, anything else
 // positive. Upper-cases the hemisphere text in place first; changes no other text.
 bool ParseAngle(Axis axis, AngleTexts texts, DisplayFormat format, double& angle);

@@ -497,18 +497,29 @@ void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AnglePart
 namespace {
 
 // The angle of parts, read as the form reads its fields, or as a signed decimal with
-// its exponent.
-bool ReadParts(Axis axis, const AngleParts& parts, double& angle) {
+// its exponent; what is wrong with them in fault when they do not read.
+bool ReadParts(Axis axis, const AngleParts& parts, double& angle, std::string_view& fault) {
   const bool negative = parts.texts.hemisphere == NegativeHemisphere(axis);
-  return parts.exponent
-             ? ParseSignedDecimalDegrees(axis, parts.texts.decimalDegrees, negative, angle)
-             : ParseAngle(axis, parts.texts, parts.format, negative, angle);
+  if (parts.exponent) {
+    if (ParseSignedDecimalDegrees(axis, parts.texts.decimalDegrees, negative, angle)) {
+      return true;
+    }
+    fault = DecimalDegreesFault(axis, parts.texts.decimalDegrees);
+    return false;
+  }
+  if (ParseAngle(axis, parts.texts, parts.format, negative, angle)) {
+    return true;
+  }
+  fault = AngleFault(axis, parts.texts, parts.format);
+  return false;
 }
 
 }  // namespace
 
 bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longitudeParts,
-                        double& latitude, double& longitude, Status& error) {
+                        double& latitude, double& longitude, Status& error,
+                        std::string_view& detail) {
+  detail = {};
   // The letters are compared exactly as read, as the form compares its fields.
   const std::u16string_view latitudeLetter = latitudeParts.texts.hemisphere;
   const std::u16string_view longitudeLetter = longitudeParts.texts.hemisphere;
@@ -529,12 +540,12 @@ bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longi
     return false;
   }
   double readLatitude = 0.0;
-  if (!ReadParts(Axis::Latitude, latitudeParts, readLatitude)) {
+  if (!ReadParts(Axis::Latitude, latitudeParts, readLatitude, detail)) {
     error = Status::InvalidLatitude;
     return false;
   }
   double readLongitude = 0.0;
-  if (!ReadParts(Axis::Longitude, longitudeParts, readLongitude)) {
+  if (!ReadParts(Axis::Longitude, longitudeParts, readLongitude, detail)) {
     error = Status::InvalidLongitude;
     return false;
   }
@@ -578,7 +589,8 @@ bool WktPointCoordinates(std::u16string_view text, std::u16string_view& inside) 
 }  // namespace
 
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude, Status& error,
-                       AxisOrder order) {
+                       std::string_view& detail, AxisOrder order) {
+  detail = {};
   std::u16string_view coordinates;
   if (WktPointCoordinates(text, coordinates)) {
     text = coordinates;
@@ -592,7 +604,7 @@ bool ParsePositionText(std::u16string_view text, double& latitude, double& longi
   AngleParts latitudeParts;
   AngleParts longitudeParts;
   ReadPositionParts(text, latitudeParts, longitudeParts, order);
-  return CheckPositionParts(latitudeParts, longitudeParts, latitude, longitude, error);
+  return CheckPositionParts(latitudeParts, longitudeParts, latitude, longitude, error, detail);
 }
 
 bool PositionAnglesMarked(std::u16string_view text, AxisOrder order) {
@@ -632,7 +644,7 @@ bool ParseAngleText(std::u16string_view text, Axis axis, double& angle, Status& 
     error = isLatitude ? Status::LatitudeDirection : Status::LongitudeDirection;
     return false;
   }
-  if (!ReadParts(axis, parts, angle)) {
+  if (!ReadParts(axis, parts, angle, detail)) {
     error = invalid;
     return false;
   }

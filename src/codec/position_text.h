@@ -70,17 +70,20 @@ void ReadPositionParts(std::u16string_view text, AngleParts& latitude, AnglePart
 // The checks of the form's "to grid ref" on the parts of a position, in its order: the
 // hemisphere letters ("N"/"S", then "W"/"E"), then the latitude, then the longitude;
 // before each angle's letter, that the angle is there at all (LatitudeMissing,
-// LongitudeMissing). False with error set, the angles untouched, when one fails.
+// LongitudeMissing). False with error set, the angles untouched, when one fails; an
+// angle that does not read also has what is wrong with it in detail (AngleFault),
+// which is empty otherwise.
 bool CheckPositionParts(const AngleParts& latitudeParts, const AngleParts& longitudeParts,
-                        double& latitude, double& longitude, Status& error);
+                        double& latitude, double& longitude, Status& error,
+                        std::string_view& detail);
 
 // Reads the position text to signed degrees (north and east positive): the parts, then
 // their checks. The commonest texts of all, two bare decimals ("52.65757 -0.1246",
 // "52.65757,-0.1246") or two decimals each with its letter ("52.65757N 0.1246W"), are
 // read straight to the same doubles. False, with error set
-// and the angles untouched, when a check fails.
+// and the angles untouched, when a check fails; detail as CheckPositionParts gives it.
 bool ParsePositionText(std::u16string_view text, double& latitude, double& longitude, Status& error,
-                       AxisOrder order = AxisOrder::LatitudeFirst);
+                       std::string_view& detail, AxisOrder order = AxisOrder::LatitudeFirst);
 
 // True when the text holds two angles, both beyond doubt (AngleParts::marked): a number
 // after them cannot be a part of either.

@@ -145,8 +145,8 @@ Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position,
 }
 
 Error ParsePosition(std::string_view text, AxisOrder order, LatLong& position) {
-  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view&) {
-    return ParsePositionText(wide, position.latitude, position.longitude, status, order);
+  return ReadText(text, [&](std::u16string_view wide, Status& status, std::string_view& detail) {
+    return ParsePositionText(wide, position.latitude, position.longitude, status, detail, order);
   });
 }
 

@@ -150,7 +150,8 @@ bool PastePositionText(std::u16string_view text, FormFields& fields, DisplayForm
   // An angle with an exponent ("-8.557759017149017e-05", as programs print small
   // numbers) is read as the command line reads it and written as the form writes it.
   if (exponent.first || exponent.second) {
-    if (!ParsePositionText(text, latitude, longitude, error)) {
+    std::string_view detail;
+    if (!ParsePositionText(text, latitude, longitude, error, detail)) {
       return false;
     }
     if (exponent.first) {

@@ -430,6 +430,9 @@ void Dialog::SetLabelBuddy(std::u16string_view labelText, int id) {
     QWidget* buddy = Control(id);
     label->setBuddy(buddy);
     if (buddy == nullptr) continue;
+    // Screen readers say a labelled field by its label's name: the label takes the
+    // field's own ("grid letters", not "OS"), and its text stays as it is.
+    label->setAccessibleName(buddy->accessibleName());
     // On its field's text line: as tall as the field, its text centred as the field's.
     label->setGeometry(label->x(), buddy->y(), label->width(), buddy->height());
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -437,19 +440,13 @@ void Dialog::SetLabelBuddy(std::u16string_view labelText, int id) {
 }
 
 void Dialog::Unannounce() {
-  if (announced_ != nullptr) announced_->setAccessibleDescription(announcedDescription_);
-  announced_ = nullptr;
+  if (notice_ != nullptr) notice_->Withdraw();
 }
 
 void Dialog::Announce(std::u16string_view text) {
   if (!window_) return;
-  // The focused control's description, which screen readers speak when it changes; the
-  // one changed before gets its own back.
-  if (announced_ != nullptr) announced_->setAccessibleDescription(announcedDescription_);
-  announced_ = window_->focusWidget();
-  if (announced_ == nullptr) return;
-  announcedDescription_ = announced_->accessibleDescription();
-  announced_->setAccessibleDescription(ToQString(text));
+  if (notice_ == nullptr) notice_ = new Notice(*window_);
+  notice_->Say(ToQString(text));
 }
 
 void Dialog::DescribeControl(int id, std::u16string_view name, std::u16string_view tooltip) {

@@ -14,6 +14,7 @@
 #include "kit/command_table.h"
 #include "kit/dialog_template.h"
 #include "kit/field_exchange.h"
+#include "kit/notice.h"
 
 class QDialog;
 class QWidget;
@@ -79,10 +80,11 @@ class Dialog {
   void NameGroup(int radioId, std::u16string_view name);
   // Makes the label that shows labelText the label of control id, for screen readers,
   // and puts it on the control's text line.
+  // The label's accessible name becomes the control's, which it must have by then.
   void SetLabelBuddy(std::u16string_view labelText, int id);
-  // Has screen readers say text, as the focused control's description.
+  // Has screen readers say text, as a notification that stays until the next one.
   void Announce(std::u16string_view text);
-  // Gives the control that Announce described its own description back.
+  // Takes the last notification away.
   void Unannounce();
   // Adds an entry to the context menu of edit control id; choosing it runs the
   // command commandId (a click on that id).
@@ -145,8 +147,7 @@ class Dialog {
   const DialogTemplate& form_;
   std::unique_ptr<FormWindow> window_;
   std::u16string startText_;
-  QPointer<QWidget> announced_;  // the control whose description Announce changed
-  QString announcedDescription_;
+  QPointer<Notice> notice_;  // what Announce says, made on its first use
 };
 
 }  // namespace gridmere

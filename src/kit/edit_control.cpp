@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "kit/edit_control.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -134,6 +135,15 @@ void EditControl::SetOverflowHandler(OverflowHandler handler) {
 
 void EditControl::InsertAsTyped(const QString& text) {
   UserEdit([&] { insert(text); });
+}
+
+void EditControl::focusInEvent(QFocusEvent* event) {
+  // Every update of the accessibility tree while QLineEdit takes the focus is one of
+  // its caret or selection; the focus event follows once this handler has returned.
+  const QAccessible::UpdateHandler previous =
+      QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+  QLineEdit::focusInEvent(event);
+  QAccessible::installUpdateHandler(previous);
 }
 
 void EditControl::keyPressEvent(QKeyEvent* event) {

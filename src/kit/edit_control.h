@@ -53,6 +53,11 @@ class EditControl : public QLineEdit {
   void InsertAsTyped(const QString& text);
 
  protected:
+  // Keeps from screen readers the caret and selection changes of QLineEdit's own
+  // focus-in, which Qt sends before the focus itself: Orca takes a caret moving in a
+  // newly focused field for the focus, says only the field's text (nothing when it is
+  // empty) and never its name.
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;  // middle-button paste

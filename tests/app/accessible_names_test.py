@@ -8,7 +8,8 @@ Run inside dbus-run-session (CTest does); the virtual display is started here, o
 display number Xvfb picks itself, so that no other X server in the way (or a lock
 file in another /tmp) can take it. Exit status 0 when every
 field, button and radio button has its name and every field its tooltip, the radio
-buttons are a group named "Format", and each row's label labels its first field."""
+buttons are a group named "Format", each row's label labels its first field under that
+field's name, and a conversion's result appears as a notification named with it.""" 
 
 import os
 import shutil
@@ -31,7 +32,8 @@ FIELDS = [
 ]
 BUTTONS = ["to grid ref", "to lat long"]
 RADIOS = ["decimal degrees", "degrees and decimal minutes", "degrees, minutes and seconds"]
-LABELS = {"grid letters": "OS", "latitude degrees": "lat", "longitude degrees": "lon"}
+# The fields that a row's label labels; the label carries the field's name.
+LABELLED = ["grid letters", "latitude degrees", "longitude degrees"]
 
 
 def walk(node, found, parent=""):
@@ -66,11 +68,16 @@ def find(node, name):
 
 
 def announcement(app):
-    """Types a reference, presses "to lat long" and waits for the description change
-    that screen readers speak: the result, on the control with the focus."""
+    """Types a reference, presses "to lat long" and waits for what screen readers speak:
+    a notification that is shown, named with the result."""
     said = []
-    listener = Atspi.EventListener.new(lambda event: said.append(event.source.get_description()))
-    listener.register("object:property-change:accessible-description")
+
+    def shown(event):
+        if event.detail1 == 1 and event.source.get_role() == Atspi.Role.NOTIFICATION:
+            said.append(event.source.get_name())
+
+    listener = Atspi.EventListener.new(shown)
+    listener.register("object:state-changed:showing")
     for name, text in [("grid letters", "TG"), ("grid easting", "51409"),
                        ("grid northing", "13177")]:
         Atspi.EditableText.set_text_contents(find(app, name), text)
@@ -81,7 +88,7 @@ def announcement(app):
     while expected not in said and time.monotonic() < deadline:
         GLib.MainContext.default().iteration(False)
         time.sleep(0.05)
-    listener.deregister("object:property-change:accessible-description")
+    listener.deregister("object:state-changed:showing")
     return [] if expected in said else [f"the result was not announced: {said!r}"]
 
 
@@ -136,17 +143,19 @@ def main():
             return 1
         found = []
         walk(app, found)
-        by_name = {name: (role, description) for role, name, description, _, _ in found}
-        parents = {name: parent for _, name, _, parent, _ in found}
-        labels = {name: labelled for _, name, _, _, labelled in found}
+        # The rows' labels share their fields' names: the controls are looked up apart.
+        controls = [entry for entry in found if entry[0] != "label"]
+        by_name = {name: (role, description) for role, name, description, _, _ in controls}
+        parents = {name: parent for _, name, _, parent, _ in controls}
+        labels = {name: labelled for _, name, _, _, labelled in controls}
         if ("panel", "Format") not in [(role, name) for role, name, _, _, _ in found]:
             failures.append("no group named 'Format'")
         for radio in RADIOS:
             if parents.get(radio) != "Format":
                 failures.append(f"{radio!r} is not in the group 'Format'")
-        for field, label in LABELS.items():
-            if label not in labels.get(field, []):
-                failures.append(f"{field!r} is not labelled by {label!r}")
+        for field in LABELLED:
+            if labels.get(field) != [field]:
+                failures.append(f"{field!r} is labelled by {labels.get(field)!r}")
         for name in FIELDS:
             if name not in by_name:
                 failures.append(f"no control named {name!r}")

@@ -84,6 +84,19 @@ class FormTest : public testing::Test {
 
   void Click(int id) { QTest::mouseClick(form.Control(id), Qt::LeftButton); }
 
+  // The text of the notification that screen readers were last given, as they see it:
+  // a shown child of the window in the notification role; empty when none is shown.
+  QString Notification() const {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Window());
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      if (child->role() == QAccessible::Notification && !child->state().invisible) {
+        return child->text(QAccessible::Name);
+      }
+    }
+    return {};
+  }
+
   // Every control's text, as FormFields.
   FormFields Controls() const {
     FormFields controls;
@@ -474,6 +487,7 @@ TEST_F(FormTest, TheBoxGivesTheReasonUnderTheFormsMessage) {
     int button;
     const char16_t* message;
     const char16_t* reason;
+    int format = kIdFormatDegMinSec;  // the format button clicked first
   } cases[] = {
       {{{kIdGridLetters, u"TG"}, {kIdGridEasting, u"514"}, {kIdGridNorthing, u"1317"}},
        kIdToLatLong,
@@ -496,10 +510,31 @@ TEST_F(FormTest, TheBoxGivesTheReasonUnderTheFormsMessage) {
        u"Bad OS grid reference",
        u"in Ireland, where the Irish Grid holds"},
       {{}, kIdToLatLong, u"Invalid OS grid letters", u""},
+      // The number at fault in an angle, in the format shown.
+      {{{kIdLatDegrees, u"52"},
+        {kIdLatMinutes, u"75"},
+        {kIdLatSeconds, u"10"},
+        {kIdLatHemisphere, u"N"},
+        {kIdLonDegrees, u"1"},
+        {kIdLonMinutes, u"0"},
+        {kIdLonSeconds, u"0"},
+        {kIdLonHemisphere, u"E"}},
+       kIdToGridRef,
+       u"Invalid latitude entered",
+       u"minutes must be below 60"},
+      {{{kIdLatDecimalDegrees, u"52.5"},
+        {kIdLatHemisphere, u"N"},
+        {kIdLonDecimalDegrees, u"180.5"},
+        {kIdLonHemisphere, u"W"}},
+       kIdToGridRef,
+       u"Invalid longitude entered",
+       u"degrees must be 180 or less",
+       kIdFormatDecimal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.message, c.message + std::char_traits<char16_t>::length(c.message)));
     for (const FieldBinding& binding : kFieldBindings) Edit(binding.controlId)->clear();
+    Click(c.format);
     Set(c.typed);
     capture.boxes.clear();
     Click(c.button);
@@ -509,7 +544,7 @@ TEST_F(FormTest, TheBoxGivesTheReasonUnderTheFormsMessage) {
   }
 }
 
-TEST_F(FormTest, ARefusalTakesTheEarlierAnswerAndItsDescriptionAway) {
+TEST_F(FormTest, ARefusalTakesTheEarlierAnswerAndItsNotificationAway) {
   QApplication::setActiveWindow(form.Window());
   Set({{kIdLatDegrees, u"50"},
        {kIdLatMinutes, u"0"},
@@ -523,13 +558,13 @@ TEST_F(FormTest, ARefusalTakesTheEarlierAnswerAndItsDescriptionAway) {
   QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
   ASSERT_EQ(Text(kIdGridLetters) + u" " + Text(kIdGridEasting) + u" " + Text(kIdGridNorthing),
             u"TV 43429 13009");
-  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), u"TV 43429 13009"_qs);
+  EXPECT_EQ(Notification(), u"TV 43429 13009"_qs);
   Set({{kIdLatDegrees, u"49"}});
   QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
   ASSERT_EQ(capture.boxes.size(), 1u);
   EXPECT_EQ(capture.boxes[0].text, u"Position outside OS grid range");
   EXPECT_EQ(Text(kIdGridLetters) + Text(kIdGridEasting) + Text(kIdGridNorthing), u"");
-  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), QString());
+  EXPECT_EQ(Notification(), QString());
   EXPECT_EQ(Text(kIdLatDegrees), u"49");  // as typed
 }
 
@@ -1284,31 +1319,67 @@ TEST_F(FormTest, EveryControlHasAnAccessibleNameAndEveryFieldATooltip) {
       QAccessible::queryAccessibleInterface(form.Control(kIdFormatDegMin))->parent();
   EXPECT_EQ(group->role(), QAccessible::Grouping);
   EXPECT_EQ(group->text(QAccessible::Name), u"Format"_qs);
-  // Each label is the label of its row's first field, in the format shown.
-  const auto labelOf = [&](int id) {
+  // Each label is the label of its row's first field, in the format shown, and is
+  // named as that field, which screen readers say by its label: its text stays.
+  const auto labelOf = [&](int id) -> QAccessibleInterface* {
     const auto relations =
         QAccessible::queryAccessibleInterface(form.Control(id))->relations(QAccessible::Label);
-    return relations.isEmpty() ? QString() : relations.front().first->text(QAccessible::Name);
+    return relations.isEmpty() ? nullptr : relations.front().first;
   };
-  EXPECT_EQ(labelOf(kIdGridLetters), u"OS"_qs);
-  EXPECT_EQ(labelOf(kIdLatDegrees), u"lat"_qs);
-  Click(kIdFormatDecimal);
-  EXPECT_EQ(labelOf(kIdLonDecimalDegrees), u"lon"_qs);
+  const struct {
+    int id;
+    const char16_t* text;
+    const char16_t* name;
+  } labels[] = {{kIdGridLetters, u"OS", u"grid letters"},
+                {kIdLatDegrees, u"lat", u"latitude degrees"},
+                {kIdLonDecimalDegrees, u"lon", u"longitude decimal degrees"}};
+  for (const auto& label : labels) {
+    if (label.id == kIdLonDecimalDegrees) Click(kIdFormatDecimal);
+    QAccessibleInterface* accessible = labelOf(label.id);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromStdU16String(label.name));
+    EXPECT_EQ(qobject_cast<QLabel*>(accessible->object())->text(),
+              QString::fromStdU16String(label.text));
+  }
 }
 
-// A conversion's result is said: it becomes the description of the focused control,
-// which screen readers speak when it changes; the control before gets its own back.
+// A conversion's result is said: a notification appears with it, once for each
+// conversion, and the fields' own descriptions (their tooltips) stay as they are.
+// Notes the name a widget has each time it is shown.
+class ShowWatcher : public QObject {
+ public:
+  std::vector<QString> names;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      names.push_back(static_cast<QWidget*>(watched)->accessibleName());
+    }
+    return false;
+  }
+};
+
 TEST_F(FormTest, AConversionsResultIsAnnounced) {
   QApplication::setActiveWindow(form.Window());
   Set({{kIdGridLetters, u"TG"}, {kIdGridEasting, u"51409"}, {kIdGridNorthing, u"13177"}});
   form.Control(kIdGridNorthing)->setFocus();
   QTest::keyClick(form.Control(kIdGridNorthing), Qt::Key_Return);
-  EXPECT_EQ(form.Control(kIdGridNorthing)->accessibleDescription(),
-            u"52:39:28.716N 001:42:57.738E"_qs);
+  EXPECT_EQ(Notification(), u"52:39:28.716N 001:42:57.738E"_qs);
+  // Shown anew for each conversion, also with the same text.
+  ShowWatcher watcher;
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Window());
+  for (int i = 0; i < window->childCount(); ++i) {
+    if (window->child(i)->role() == QAccessible::Notification) {
+      window->child(i)->object()->installEventFilter(&watcher);
+    }
+  }
   form.Control(kIdLatSeconds)->setFocus();
   QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
-  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), u"TG 51409 13177"_qs);
+  QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
+  EXPECT_EQ(Notification(), u"TG 51409 13177"_qs);
+  EXPECT_EQ(watcher.names, (std::vector<QString>{u"TG 51409 13177"_qs, u"TG 51409 13177"_qs}));
   EXPECT_EQ(form.Control(kIdGridNorthing)->accessibleDescription(), QString());
+  EXPECT_EQ(form.Control(kIdLatSeconds)->accessibleDescription(), QString());
 }
 
 TEST_F(FormTest, OkWithAnOverLongTextShowsTheLengthMessageAndStaysOpen) {

@@ -648,8 +648,8 @@ TEST(CliEndToEnd, BatchWritesOneLineForEachLineRead) {
             "TG 51409 13177\n"
             "error: Latitude direction must be 'N' or 'S'\n"
             "error: Longitude direction must be 'W' or 'E'\n"
-            "error: Invalid latitude entered\n"
-            "error: Invalid longitude entered\n"
+            "error: Invalid latitude entered: degrees must be 90 or less\n"
+            "error: Invalid longitude entered: degrees must be 180 or less\n"
             "\n"  // a blank line, answered by one and not a failure
             "error: Position outside OS grid range\n"
             "TG 51409 13177\n");
@@ -997,7 +997,7 @@ TEST(CliEndToEnd, CsvRowsComeOutWholeFollowedByTheNewColumns) {
        "\"Trig, \"\"Norfolk\"\"\",52.6579766021N,1.7160384187E,TG 51409 13177,651408.9969981416,"
        "313176.999922614,\r\n"
        "\"two\nlines\",51.5007,-0.1246,TQ 30270 79641,530269.901555183,179640.7174136261,\r\n"
-       "bad,95N,1E,,,,Invalid latitude entered\r\n"
+       "bad,95N,1E,,,,Invalid latitude entered: degrees must be 90 or less\r\n"
        "\" spaced \",51.5007,-0.1246,TQ 30270 79641,530269.901555183,179640.7174136261,\r\n"},
       // Columns by number, a short reference, a position in one quoted field.
       {{"--csv", "--lat", "2", "--lon", "3", "--digits", "6", "to-grid"},

@@ -45,13 +45,13 @@ TEST(LineMessages, FirstFailingCheckInTheFormsOrder) {
       {kGrid, "64.15N 21.94W", "Position outside OS grid range"},  // Reykjavik
       {kGrid, "52.37N 4.895E", "Position outside OS grid range"},  // Amsterdam
       {kGrid, "-52.5N 1E", "Invalid latitude entered"},
-      {kGrid, "90:00:00N 1E", "Invalid latitude entered"},
-      {kGrid, "52:60:00N 1E", "Invalid latitude entered"},
-      {kGrid, "52:59:60N 1E", "Invalid latitude entered"},
-      {kGrid, "90.1N 1E", "Invalid latitude entered"},
+      {kGrid, "90:00:00N 1E", "Invalid latitude entered: degrees must be below 90"},
+      {kGrid, "52:60:00N 1E", "Invalid latitude entered: minutes must be below 60"},
+      {kGrid, "52:59:60N 1E", "Invalid latitude entered: seconds must be below 60"},
+      {kGrid, "90.1N 1E", "Invalid latitude entered: degrees must be 90 or less"},
       {kGrid, "52.5N 1E 3x", "Invalid longitude entered"},  // a third word, no height
-      {kGrid, "52.5N 180:00E", "Invalid longitude entered"},
-      {kGrid, "52.5N 180.5E", "Invalid longitude entered"},
+      {kGrid, "52.5N 180:00E", "Invalid longitude entered: degrees must be below 180"},
+      {kGrid, "52.5N 180.5E", "Invalid longitude entered: degrees must be 180 or less"},
       {kGrid, "10S 1E", "Position outside OS grid range"},
       {kGrid, "90N 180E", "Position outside OS grid range"},
       {kRef, "", "Grid reference missing"},

@@ -171,7 +171,7 @@ TEST(ParseAngle, ReadsOneAngleOfItsAxis) {
       {"1.5W", Axis::Latitude, "Latitude direction must be 'N' or 'S'"},
       {"52.5N", Axis::Longitude, "Longitude direction must be 'W' or 'E'"},
       {"52:30", Axis::Latitude, "Latitude direction must be 'N' or 'S'"},
-      {"95", Axis::Latitude, "Invalid latitude entered"},
+      {"95", Axis::Latitude, "Invalid latitude entered: degrees must be 90 or less"},
       {"hello", Axis::Latitude, "Invalid latitude entered"},
       {"\xff", Axis::Latitude, "Text is not valid UTF-8"},
   };
@@ -245,7 +245,8 @@ TEST(Texts, PositionsAndAnglesInEveryNotation) {
   ASSERT_TRUE(ParsePosition("0.1246W 51.5007N", position).ok());
   EXPECT_EQ(position.latitude, 51.5007);
   EXPECT_EQ(position.longitude, -0.1246);
-  EXPECT_EQ(ParsePosition("95N 1E", position).Message(), "Invalid latitude entered");
+  EXPECT_EQ(ParsePosition("95N 1E", position).Message(),
+            "Invalid latitude entered: degrees must be 90 or less");
   const LatLong norwich{52.65797660212236, 1.7160384187053266};
   const struct {
     DisplayFormat format;

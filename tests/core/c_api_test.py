@@ -193,7 +193,10 @@ class CInterface(unittest.TestCase):
             status = self.lib.gridmere_parse_position(text.encode(), ctypes.byref(lat),
                                                       ctypes.byref(lon))
             if "error" in answer:
-                self.assertEqual(self.message(status), answer["error"], text)
+                self.assertTrue(answer["error"].startswith(self.message(status)), text)
+                whole = ctypes.create_string_buffer(256)
+                self.lib.gridmere_explain(text.encode(), 1, whole, len(whole))  # a position
+                self.assertEqual(whole.value.decode(), answer["error"], text)
             else:
                 self.assertEqual((lat.value, lon.value), (answer["latitude"], answer["longitude"]))
         self.assertEqual(self.message(self.lib.gridmere_parse_position(b"\xff", ctypes.byref(lat),

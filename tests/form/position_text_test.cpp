@@ -163,47 +163,54 @@ TEST(PositionTextToFields, LeavesTheNumbersOfAMalformedAngleEmpty) {
 
 // The form's checks then speak about what is wrong: the direction only when the letter
 // is the fault.
+// The form's checks then speak about what is wrong: the direction only when the letter
+// is the fault, and for an angle that does not read, which of its numbers and why.
 TEST(ParsePositionText, RefusesWithTheMessageOfTheFault) {
   const struct {
     const char16_t* text;
     Status error;
+    const char* detail;
   } cases[] = {
-      {u"", Status::LatitudeMissing},
-      {u" , ", Status::LatitudeMissing},
-      {u"52:30:00 1E", Status::LatitudeDirection},  // sexagesimal needs a letter
-      {u"5x2X 5x2Q", Status::LatitudeDirection},
-      {u"1.5E 52.5E", Status::LatitudeDirection},
-      {u"52.5Q 1E", Status::LatitudeDirection},
-      {u"52.5N", Status::LongitudeMissing},
-      {u"5x2X", Status::LatitudeDirection},  // the latitude's own fault first
-      {u"52.5N 1.5Q", Status::LongitudeDirection},
-      {u"hello 1E", Status::InvalidLatitude},
-      {u"nanN infE", Status::InvalidLatitude},
-      {u"52.5\u00f1 1E", Status::InvalidLatitude},
-      {u"5x2N 5x2E", Status::InvalidLatitude},
-      {u"-52.5N 1E", Status::InvalidLatitude},
-      {u"90:00:00N 1E", Status::InvalidLatitude},
-      {u"52°60′N 1E", Status::InvalidLatitude},
-      {u"90.1 1", Status::InvalidLatitude},
-      {u"52.5N 1E 3", Status::InvalidLongitude},
-      {u"52.5N 180:00E", Status::InvalidLongitude},
-      {u"52.5 -180.5", Status::InvalidLongitude},
-      {u"52.5N 1€", Status::InvalidLongitude},
-      // An exponent only in a signed decimal, in range, and not after a letter.
-      {u"8.5e-05N 1E", Status::InvalidLatitude},
-      {u"52.5N 1e5", Status::InvalidLongitude},
-      {u"9.1e1 1", Status::InvalidLatitude},
-      {u"1e2 1", Status::InvalidLatitude},
-      {u"52.5 1e400", Status::InvalidLongitude},
-      {u"52.5 1e+", Status::InvalidLongitude},
-      {u"52.5 1e12345", Status::InvalidLongitude},
+      {u"", Status::LatitudeMissing, ""},
+      {u" , ", Status::LatitudeMissing, ""},
+      {u"52:30:00 1E", Status::LatitudeDirection, ""},  // sexagesimal needs a letter
+      {u"5x2X 5x2Q", Status::LatitudeDirection, ""},
+      {u"1.5E 52.5E", Status::LatitudeDirection, ""},
+      {u"52.5Q 1E", Status::LatitudeDirection, ""},
+      {u"52.5N", Status::LongitudeMissing, ""},
+      {u"5x2X", Status::LatitudeDirection, ""},  // the latitude's own fault first
+      {u"52.5N 1.5Q", Status::LongitudeDirection, ""},
+      {u"hello 1E", Status::InvalidLatitude, ""},
+      {u"nanN infE", Status::InvalidLatitude, ""},
+      {u"52.5\u00f1 1E", Status::InvalidLatitude, ""},
+      {u"5x2N 5x2E", Status::InvalidLatitude, ""},
+      {u"-52.5N 1E", Status::InvalidLatitude, ""},
+      {u"90:00:00N 1E", Status::InvalidLatitude, "degrees must be below 90"},
+      {u"52°60′N 1E", Status::InvalidLatitude, "minutes must be below 60"},
+      {u"52 75 10N 1E", Status::InvalidLatitude, "minutes must be below 60"},
+      {u"52:39:75N 1E", Status::InvalidLatitude, "seconds must be below 60"},
+      {u"90.1 1", Status::InvalidLatitude, "degrees must be 90 or less"},
+      {u"52.5N 1E 3", Status::InvalidLongitude, ""},
+      {u"52.5N 180:00E", Status::InvalidLongitude, "degrees must be below 180"},
+      {u"52.5 -180.5", Status::InvalidLongitude, "degrees must be 180 or less"},
+      {u"52.5N 1€", Status::InvalidLongitude, ""},
+      {u"8.5e-05N 1E", Status::InvalidLatitude,
+       ""},  // an exponent only in a signed decimal, in range, and not after a letter
+      {u"52.5N 1e5", Status::InvalidLongitude, "degrees must be 180 or less"},
+      {u"9.1e1 1", Status::InvalidLatitude, "degrees must be 90 or less"},
+      {u"1e2 1", Status::InvalidLatitude, "degrees must be 90 or less"},
+      {u"52.5 1e400", Status::InvalidLongitude, "degrees must be 180 or less"},
+      {u"52.5 1e+", Status::InvalidLongitude, ""},
+      {u"52.5 1e12345", Status::InvalidLongitude, ""},
   };
   for (const auto& c : cases) {
     double latitude = 7.0;
     double longitude = 7.0;
     Status error{};
-    EXPECT_FALSE(ParsePositionText(c.text, latitude, longitude, error)) << Narrow(c.text);
+    std::string_view detail = "unset";
+    EXPECT_FALSE(ParsePositionText(c.text, latitude, longitude, error, detail)) << Narrow(c.text);
     EXPECT_EQ(Narrow(MessageText(error)), Narrow(MessageText(c.error))) << Narrow(c.text);
+    EXPECT_EQ(detail, c.detail) << Narrow(c.text);
     EXPECT_EQ(latitude, 7.0);
     EXPECT_EQ(longitude, 7.0);
   }
@@ -226,14 +233,16 @@ TEST(ParsePositionText, EveryNotationGivesTheSameAngles) {
     double latitude = 0.0;
     double longitude = 0.0;
     Status error{};
-    ASSERT_TRUE(ParsePositionText(text, latitude, longitude, error)) << Narrow(text);
+    std::string_view detail;
+    ASSERT_TRUE(ParsePositionText(text, latitude, longitude, error, detail)) << Narrow(text);
     EXPECT_EQ(latitude, JoinDegMinSec(51, 30, 2.52)) << Narrow(text);
     EXPECT_EQ(longitude, -JoinDegMinSec(0, 7, 28.56)) << Narrow(text);
   }
   double latitude = 0.0;
   double longitude = 0.0;
   Status error{};
-  ASSERT_TRUE(ParsePositionText(u"52.65798, 1.71604", latitude, longitude, error));
+  std::string_view detail;
+  ASSERT_TRUE(ParsePositionText(u"52.65798, 1.71604", latitude, longitude, error, detail));
   EXPECT_EQ(latitude, 52.65798);
   EXPECT_EQ(longitude, 1.71604);
 }
@@ -269,8 +278,10 @@ TEST(ParsePositionText, OtherWritingsOfSignedDecimalsReadAsThePlainOnes) {
     double plainLatitude = 0.0;
     double plainLongitude = 0.0;
     Status error{};
-    ASSERT_TRUE(ParsePositionText(c.text, latitude, longitude, error, c.order)) << Narrow(c.text);
-    ASSERT_TRUE(ParsePositionText(c.plain, plainLatitude, plainLongitude, error))
+    std::string_view detail;
+    ASSERT_TRUE(ParsePositionText(c.text, latitude, longitude, error, detail, c.order))
+        << Narrow(c.text);
+    ASSERT_TRUE(ParsePositionText(c.plain, plainLatitude, plainLongitude, error, detail))
         << Narrow(c.plain);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(latitude), std::bit_cast<std::uint64_t>(plainLatitude))
         << Narrow(c.text);
@@ -338,7 +349,9 @@ TEST(ParsePositionText, CommonTextsReadAsTheirFieldsRead) {
     double latitude = 7.0;
     double longitude = 7.0;
     Status error{};
-    ASSERT_EQ(ParsePositionText(text, latitude, longitude, error), fieldsRead) << Narrow(text);
+    std::string_view detail;
+    ASSERT_EQ(ParsePositionText(text, latitude, longitude, error, detail), fieldsRead)
+        << Narrow(text);
     if (!fieldsRead) {
       // A missing angle is named so; the form's fields can only say its letter is missing.
       const Status expected =

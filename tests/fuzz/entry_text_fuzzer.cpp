@@ -34,7 +34,8 @@ void CheckPosition(const std::u16string& text) {
   double latitude = 0.0;
   double longitude = 0.0;
   Status error{};
-  const bool read = ParsePositionText(text, latitude, longitude, error);
+  std::string_view detail;
+  const bool read = ParsePositionText(text, latitude, longitude, error, detail);
   // The whole text read at once agrees with the form's checks on the fields it fills,
   // to the bit (bare decimals take a shorter way).
   FormFields fields;
@@ -161,7 +162,9 @@ void CheckPaste(std::u16string text) {
     double latitude = 0.0;
     double longitude = 0.0;
     Status error{};
-    Check(ParsePositionText(text, latitude, longitude, error), "a position pasted reads as text");
+    std::string_view detail;
+    Check(ParsePositionText(text, latitude, longitude, error, detail),
+          "a position pasted reads as text");
     Check(FieldsFit(fields), "a position pasted fits the fields");
     double latitudeRead = 0.0;
     double longitudeRead = 0.0;

@@ -157,7 +157,8 @@ describe('conversions', () => {
       }
     }
     assert.deepEqual([...messages].sort(), [
-      'Invalid latitude entered', 'Invalid longitude entered',
+      'Invalid latitude entered: degrees must be 90 or less',
+      'Invalid longitude entered: degrees must be 180 or less',
       "Latitude direction must be 'N' or 'S'", "Longitude direction must be 'W' or 'E'",
       'Position outside OS grid range', 'Position outside OSTN15 area',
     ]);
@@ -452,7 +453,8 @@ describe('no stale answers', () => {
     await page.getByLabel('Latitude').fill('51.5N');
     await page.getByLabel('Longitude').fill('190E');
     await page.getByRole('button', { name: 'to grid ref' }).click();
-    assert.equal((await outcome(page)).error, 'Invalid longitude entered');
+    assert.equal((await outcome(page)).error,
+                 'Invalid longitude entered: degrees must be 180 or less');
     assert.equal(await page.getByLabel('Longitude').getAttribute('aria-invalid'), 'true');
     assert.equal(await ref.getAttribute('aria-invalid'), null);
     assert.equal(await ref.inputValue(), '');
