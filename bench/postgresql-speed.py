@@ -25,6 +25,7 @@ ANALYZE points;
 ROW = "(SELECT gridmere_to_grid(lat, lon{}) AS g FROM points OFFSET 0) AS rows"
 QUERIES = {
     "gridmere_to_grid, Helmert": "SELECT sum((g).easting) FROM " + ROW.format(""),
+    "gridmere_to_grid, OSTN15": "SELECT sum((g).easting) FROM " + ROW.format(", 'ostn15'"),
     "gridmere_grid_ref(gridmere_to_grid), Helmert":
         "SELECT count(gridmere_grid_ref((g).easting, (g).northing)) FROM " + ROW.format(""),
     "gridmere_grid_ref(gridmere_to_grid), OSTN15":

@@ -1116,6 +1116,28 @@ describe('the map', () => {
     await context.close();
   });
 
+  test('takes its place from the start: nothing below it moves when it arrives', async () => {
+    const opened = await openPage(browser, server.url,
+                                  { viewport: { width: 360, height: 640 }, isMobile: true });
+    const { page } = opened;
+    await page.evaluate(() => {
+      window.shifts = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          if (!entry.hadRecentInput) window.shifts.push(entry.value);
+        }
+      }).observe({ type: 'layout-shift', buffered: true });
+    });
+    const notation = page.getByRole('group', { name: 'Notation' });
+    const before = await notation.boundingBox();
+    await page.getByRole('img', { name: /; the whole grid/ }).waitFor();
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 200))));
+    assert.deepEqual(await notation.boundingBox(), before);
+    const shifted = await page.evaluate(() => window.shifts.reduce((sum, value) => sum + value, 0));
+    assert.ok(shifted < 0.01, `layout shift ${shifted}`);
+    await opened.context.close();
+  });
+
   test('two fingers pinch it closer and apart, one drags it', async () => {
     const { context, page } = await openMap({ hasTouch: true, isMobile: true });
     const map = page.getByRole('img', { name: kMap });
