@@ -513,11 +513,13 @@ describe('no stale answers', () => {
     await page.reload();
     await page.getByRole('alert').filter({ hasText: 'The converter could not be loaded' }).waitFor();
     assert.ok(await page.getByRole('button', { name: 'to lat long' }).isDisabled());
+    assert.equal(await page.getByRole('img', { name: kMap }).count(), 0);  // no empty map
     await page.unroute('**/gridmere.wasm');
     await context.unroute('**/gridmere.wasm');
     await page.getByRole('button', { name: 'Try again' }).click();
     await page.waitForSelector('html[data-ready="true"]');
     assert.ok(await page.getByRole('button', { name: 'to lat long' }).isEnabled());
+    await page.getByRole('img', { name: /; the whole grid/ }).waitFor();
     await context.close();
   });
 });
@@ -1117,9 +1119,15 @@ describe('the map', () => {
   });
 
   test('takes its place from the start: nothing below it moves when it arrives', async () => {
-    const opened = await openPage(browser, server.url,
-                                  { viewport: { width: 360, height: 640 }, isMobile: true });
-    const { page } = opened;
+    // The map's code held back, as on a slow line, until the converter is in use.
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 },
+                                               isMobile: true });
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await context.route(/map\.js$/, async (route) => { await held; await route.continue(); });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('html[data-ready="true"]');
     await page.evaluate(() => {
       window.shifts = [];
       new PerformanceObserver((list) => {
@@ -1130,12 +1138,13 @@ describe('the map', () => {
     });
     const notation = page.getByRole('group', { name: 'Notation' });
     const before = await notation.boundingBox();
+    release();
     await page.getByRole('img', { name: /; the whole grid/ }).waitFor();
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 200))));
     assert.deepEqual(await notation.boundingBox(), before);
     const shifted = await page.evaluate(() => window.shifts.reduce((sum, value) => sum + value, 0));
     assert.ok(shifted < 0.01, `layout shift ${shifted}`);
-    await opened.context.close();
+    await context.close();
   });
 
   test('two fingers pinch it closer and apart, one drags it', async () => {

@@ -1068,19 +1068,21 @@ function connect() {
 }
 
 // Fetches the map's code and coastline once the core is in, so that they never slow
-// the converter's start, and draws the map with the result so far marked. The page
-// converts without it.
+// the converter's start, and draws the map with the result so far marked, in the place
+// the page kept for it from the start, so that nothing below it moves. The page converts
+// without it: a map that cannot load takes its place away.
 async function showMap() {
   let loaded;
+  element('map-section').hidden = false;  // after a Try again that loaded the core
   try {
     loaded = await import('./map.js');
   } catch {
+    element('map-section').hidden = true;
     return;
   }
-  const section = element('map-section');
-  section.hidden = false;
   map = loaded.createMap({ svg: element('map'), zoomIn: element('zoom-in'),
                            zoomOut: element('zoom-out'), squareName, onTap: convertPoint });
+  element('map').removeAttribute('aria-busy');
   markOnMap();
 }
 
@@ -1093,6 +1095,7 @@ async function loadCore() {
   } catch {
     showMessage('The converter could not be loaded');
     element('retry').hidden = false;
+    element('map-section').hidden = true;  // it has nothing to show without the core
     return;
   }
   for (const button of document.querySelectorAll('button[type=submit], #locate')) {
