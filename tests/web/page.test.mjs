@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page in a real headless Chromium, found by role and label as a person finds it,
 // against the native gridmere-cli on the same inputs.
+import { createHash } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -1208,6 +1209,30 @@ describe('offline and on a phone', () => {
     await context.close();
   });
 
+  test('a first visit transfers each file once: the worker keeps what the page loaded', async () => {
+    const own = await servePage(pageDir, { compress: true });
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    try {
+      const page = await context.newPage();
+      await page.goto(own.url);
+      await page.waitForSelector('html[data-ready="true"]');
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await page.getByRole('img', { name: /; the whole grid/ }).waitFor();
+      const kept = await page.evaluate(async () => (await (await caches.open(
+          (await caches.keys()).find((name) => /^gridmere-[0-9a-f]+$/.test(name)))).keys()).length);
+      assert.ok(kept >= 10, `${kept} files kept`);
+      const twice = own.transfers.filter((path, i) => own.transfers.indexOf(path) !== i);
+      assert.deepEqual(twice, [], `transferred more than once: ${twice.join(', ')}`);
+      // Offline, every file comes from the worker's cache.
+      await context.setOffline(true);
+      await page.reload();
+      await page.waitForSelector('html[data-ready="true"]');
+    } finally {
+      await context.close();
+      await own.close();
+    }
+  });
+
   test('OSTN15 chosen before the service worker took the page is kept for offline use, with one transfer', async () => {
     const own = await servePage(pageDir);
     const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
@@ -1320,12 +1345,15 @@ describe('offline and on a phone', () => {
 
       // The next version: a changed page and its new worker.
       const index = join(dir, 'index.html');
-      await writeFile(index, (await readFile(index, 'utf8')).replace('<title>Gridmere</title>',
-                                                                     '<title>Gridmere 2</title>'));
+      const oldIndex = await readFile(index, 'utf8');
+      const newIndex = oldIndex.replace('<title>Gridmere</title>', '<title>Gridmere 2</title>');
+      await writeFile(index, newIndex);
+      const digest = (text) => createHash('sha256').update(text).digest('hex');
       const worker = join(dir, 'sw.js');
       const previous = await readFile(worker, 'utf8');
       const next = previous.replace(/const CACHE = 'gridmere-[0-9a-f]+'/,
-                                    'const CACHE = \'gridmere-next\'');
+                                    'const CACHE = \'gridmere-next\'')
+          .replaceAll(digest(oldIndex), digest(newIndex));
       await writeFile(worker, next);
       await age('index.html');
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the page's tests and its budget script share: the page's folder served on
 // 127.0.0.1, and Debian's Chromium started headless through playwright-core.
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
@@ -20,13 +21,16 @@ const kTypes = {
   '.dat': 'application/octet-stream',
 };
 
-// Serves dir on a free port of 127.0.0.1; requests lists every path asked for. Every
-// file is sent with Cache-Control: no-cache, or as an ordinary host sends it (Python's
-// http.server): with Last-Modified and no Cache-Control, which browsers may keep. With
-// compress, every file but a PNG goes gzip-compressed to a browser that takes it, as
-// common static hosts send them.
+// Serves dir on a free port of 127.0.0.1; requests lists every path asked for, transfers
+// every path whose body was sent (not answered 304). Every file is sent with
+// Cache-Control: no-cache and an ETag of its bytes, as static hosts send them, or as an
+// ordinary host sends it (Python's http.server): with Last-Modified and no Cache-Control,
+// which browsers may keep. Either answers a conditional request for an unchanged file
+// with 304. With compress, every file but a PNG goes gzip-compressed to a browser that
+// takes it, as common static hosts send them.
 export async function servePage(dir, { ordinaryHost = false, compress = false } = {}) {
   const requests = [];
+  const transfers = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     requests.push(path);
@@ -37,8 +41,18 @@ export async function servePage(dir, { ordinaryHost = false, compress = false } 
     }
     try {
       let body = await readFile(file);
-      const caching = ordinaryHost ? { 'last-modified': (await stat(file)).mtime.toUTCString() }
-                                   : { 'cache-control': 'no-cache' };
+      const modified = (await stat(file)).mtime.toUTCString();
+      const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 32)}"`;
+      const caching = ordinaryHost ? { 'last-modified': modified }
+                                   : { 'cache-control': 'no-cache', etag: tag };
+      const unchanged = ordinaryHost
+          ? request.headers['if-modified-since'] === modified
+          : request.headers['if-none-match'] === tag;
+      if (unchanged) {
+        response.writeHead(304, caching).end();
+        return;
+      }
+      transfers.push(path);
       const encoding = {};
       if (compress && extname(file) !== '.png' &&
           /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
@@ -58,7 +72,7 @@ export async function servePage(dir, { ordinaryHost = false, compress = false } 
     server.closeAllConnections();
     server.close(resolve);
   });
-  return { url, requests, close };
+  return { url, requests, transfers, close };
 }
 
 // The Chromium on PATH, or the one GRIDMERE_CHROMIUM names.
