@@ -734,8 +734,16 @@ describe('links and the fix in full', () => {
     assert.equal(await page.getByLabel('Latitude').inputValue(), '52:39:28.716N');
     assert.equal(await page.locator('#result-easting').textContent(), '651409 m');
     assert.equal(await page.locator('#result-northing').textContent(), '313177 m');
-    assert.equal(await page.getByRole('link', { name: 'Open in a map app' }).getAttribute('href'),
+    // On a desktop the place opens on OpenStreetMap's site; a phone's map app takes geo:.
+    assert.equal(await page.getByRole('link', { name: 'Open in OpenStreetMap' }).getAttribute('href'),
+                 'https://www.openstreetmap.org/?mlat=52.65797660212236&mlon=1.7160384187053266' +
+                 '#map=15/52.65797660212236/1.7160384187053266');
+    const phone = await openPage(browser, `${server.url}#ref=TG%2051409%2013177`,
+                                 { hasTouch: true, isMobile: true });
+    await phone.page.locator('#result-ref', { hasText: 'TG 51409 13177' }).waitFor();
+    assert.equal(await phone.page.getByRole('link', { name: 'Open in a map app' }).getAttribute('href'),
                  'geo:52.65797660212236,1.7160384187053266');
+    await phone.context.close();
     await page.getByRole('button', { name: 'Copy link' }).click();
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
                  `${server.url}#ref=TG%2051409%2013177`);
@@ -962,6 +970,33 @@ describe('links and the fix in full', () => {
     await page.locator('#result-made', { hasText: /^Helmert, / }).waitFor();
     assert.ok(await page.getByText('Following your position').isVisible());
     assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.type)), ['screen']);
+    // Scrolled down to the settings, Stop and the word that it follows stay in view.
+    await page.getByRole('checkbox', { name: 'Keep the screen on' }).scrollIntoViewIfNeeded();
+    assert.ok(await page.getByRole('button', { name: 'Stop' }).isVisible());
+    const inView = async (locator) => locator.evaluate((node) => {
+      const box = node.getBoundingClientRect();
+      return box.top >= 0 && box.bottom <= window.innerHeight;
+    });
+    assert.ok(await inView(page.getByRole('button', { name: 'Stop' })), 'Stop in view');
+    assert.ok(await inView(page.getByText('Following your position')), 'following in view');
+    // The browser lets the lock go while the page is hidden; it is asked for again when the
+    // page comes back. Without the setting (remembered), none is asked for.
+    const showPage = (state) => page.evaluate((visibility) => {
+      Object.defineProperty(document, 'visibilityState', { value: visibility, configurable: true });
+      if (visibility === 'hidden') window.wakeLocks.at(-1).released = true;
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await showPage('hidden');
+    await showPage('visible');
+    await page.waitForFunction(() => window.wakeLocks.length === 2);
+    await page.getByRole('checkbox', { name: 'Keep the screen on' }).uncheck();
+    assert.equal(await page.evaluate(() => window.wakeLocks[1].released), true);
+    await showPage('hidden');
+    await showPage('visible');
+    assert.equal(await page.evaluate(() => localStorage.getItem('gridmere.keep-awake')), 'off');
+    assert.equal(await page.evaluate(() => window.wakeLocks.length), 2);
+    await page.getByRole('checkbox', { name: 'Keep the screen on' }).check();
+    await page.waitForFunction(() => window.wakeLocks.length === 3);
 
     // A target's way and the map's mark follow each fix.
     await page.getByLabel('Target').fill('TG 51409 13177');
@@ -974,7 +1009,8 @@ describe('links and the fix in full', () => {
 
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.ok(await page.getByText('Following your position').isHidden());
-    assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.released)), [true]);
+    assert.deepEqual(await page.evaluate(() => window.wakeLocks.map((lock) => lock.released)),
+                     [true, true, true]);
     // A typed conversion after the fix has no height of its own.
     await page.getByLabel('Grid reference').fill('NN 16600 71200');
     await page.getByLabel('Grid reference').press('Enter');
@@ -1052,6 +1088,15 @@ describe('the map', () => {
     }
     await page.getByRole('img', { name: closest }).waitFor();
     assert.equal(await touch(), 'none');
+    // The square's letters stand clear of the cross at the middle.
+    const apart = await page.locator('#map').evaluate((svg) => {
+      const middle = svg.getBoundingClientRect();
+      const [x, y] = [middle.x + middle.width / 2, middle.y + middle.height / 2];
+      const letters = [...svg.querySelectorAll('.letters')].map((t) => t.getBoundingClientRect());
+      return letters.length > 0 && letters.every((box) => box.right < x - 10 || box.left > x + 10 ||
+                                                          box.bottom < y - 10 || box.top > y + 10);
+    });
+    assert.ok(apart, 'the letters clear of the cross');
     // The button that disabled itself handed the focus on.
     assert.equal(await zoomOut.evaluate((button) => document.activeElement === button), true);
     await zoomOut.click();

@@ -227,7 +227,9 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
       path.setAttribute('d', d);
     }
 
-    // Each 100 km square's letters in the middle of what is in view of it.
+    // Each 100 km square's letters in the middle of what is in view of it, or, where
+    // that is the middle of the view, by its lower right corner, clear of the cross.
+    const [middleX, middleY] = px(view.x, view.y);
     for (let column = 0; column < letters.length; ++column) {
       for (let row = 0; row < letters[column].length; ++row) {
         const x0 = Math.max(column * 100000, left);
@@ -236,8 +238,14 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
         const y1 = Math.min(kNorth - row * 100000, bottom);
         const wide = (x1 - x0) / metres;
         if (letters[column][row] !== null && wide >= 20 && (y1 - y0) / metres >= 12) {
-          text(letters[column][row], ...px((x0 + x1) / 2, (y0 + y1) / 2),
-               Math.min(16, Math.max(8, wide / 3)), 'letters');
+          const size = Math.min(16, Math.max(8, wide / 3));
+          let [x, y] = px((x0 + x1) / 2, (y0 + y1) / 2);
+          if (Math.abs(x - middleX) < 2 * size && Math.abs(y - middleY) < 2 * size) {
+            [x, y] = px(x1, y1);
+            x -= 1.5 * size;
+            y -= size;
+          }
+          text(letters[column][row], x, y, size, 'letters');
         }
       }
     }

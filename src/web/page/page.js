@@ -268,7 +268,7 @@ function showResult(ref, position, figures, accuracy, link) {
   const [easting, northing] = position.metres.split(' ');
   element('result-easting').textContent = `${metresText(easting)} m`;
   element('result-northing').textContent = `${metresText(northing)} m`;
-  element('geo-link').href = `geo:${position.geo}`;
+  showMapLink(position.geo);
   element('result-ref').textContent = ref;
   for (const notation of ['dec', 'dm', 'dms']) {
     element(`result-${notation}`).textContent = breakable(position[notation]);
@@ -866,8 +866,26 @@ function stopWatching() {
   keepFixAgeing();
   disable(element('stop'), element('locate'));
   element('following').hidden = true;
+  element('follow-bar').classList.remove('following');
   wakeLock?.release().catch(() => {});
   wakeLock = null;
+}
+
+// The screen kept on while following, where the browser can and the walker wants it.
+// The browser lets the lock go whenever the page is hidden; it is asked for again when
+// the page comes back.
+function keepAwake() {
+  if (watchId === null || !element('keep-awake').checked || document.visibilityState !== 'visible' ||
+      (wakeLock !== null && !wakeLock.released)) {
+    return;
+  }
+  navigator.wakeLock?.request('screen').then((lock) => {
+    if (watchId === null) {
+      lock.release().catch(() => {});
+      return;
+    }
+    wakeLock = lock;
+  }).catch(() => {});
 }
 
 // Typing into a field while following pauses it, so that the next fix does not write
@@ -897,13 +915,29 @@ async function startWatching() {
   showMessage('');
   disable(element('locate'), element('stop'));
   element('following').hidden = false;
-  // The screen kept on while following, where the browser can.
-  navigator.wakeLock?.request('screen').then((lock) => {
-    wakeLock = lock;
-  }).catch(() => {});
+  element('follow-bar').classList.add('following');
   watchId = navigator.geolocation.watchPosition(onPosition, positionFailure,
                                                 { enableHighAccuracy: true, maximumAge: 0,
                                                   timeout: 30000 });
+  keepAwake();
+}
+
+// A phone hands a geo: link to its map app; a desktop has none for it, and gets the
+// place on OpenStreetMap's site instead, in a new tab.
+function showMapLink(geo) {
+  const link = element('geo-link');
+  if (matchMedia('(pointer: coarse)').matches) {
+    link.href = `geo:${geo}`;
+    link.textContent = 'Open in a map app';
+    link.removeAttribute('target');
+    return;
+  }
+  const [latitude, longitude] = geo.split(',');
+  link.href = `https://www.openstreetmap.org/?mlat=${latitude}&mlon=${longitude}` +
+              `#map=15/${latitude}/${longitude}`;
+  link.textContent = 'Open in OpenStreetMap';
+  link.target = '_blank';
+  link.rel = 'noopener noreferrer';
 }
 
 async function copy(text) {
@@ -1045,6 +1079,18 @@ function connect() {
   });
   element('locate').addEventListener('click', startWatching);
   element('stop').addEventListener('click', stopWatching);
+  const awake = element('keep-awake');
+  awake.checked = recall('keep-awake') !== 'off';
+  awake.addEventListener('change', () => {
+    remember('keep-awake', awake.checked ? 'on' : 'off');
+    if (awake.checked) {
+      keepAwake();
+    } else {
+      wakeLock?.release().catch(() => {});
+      wakeLock = null;
+    }
+  });
+  document.addEventListener('visibilitychange', keepAwake);
   element('copy-ref').addEventListener('click', () => copy(shown.ref));
   element('copy-position').addEventListener('click',
                                             () => copy(shown.position[chosen('notation')]));
