@@ -1266,6 +1266,7 @@ describe('offline and on a phone', () => {
       const kept = await page.evaluate(async () => (await (await caches.open(
           (await caches.keys()).find((name) => /^gridmere-[0-9a-f]+$/.test(name)))).keys()).length);
       assert.ok(kept >= 10, `${kept} files kept`);
+      assert.ok(await page.getByText('A new version is ready').isHidden(), 'the first version');
       const twice = own.transfers.filter((path, i) => own.transfers.indexOf(path) !== i);
       assert.deepEqual(twice, [], `transferred more than once: ${twice.join(', ')}`);
       // Offline, every file comes from the worker's cache.
@@ -1413,6 +1414,12 @@ describe('offline and on a phone', () => {
       }));
       assert.match(kept.title, /<title>Gridmere 2<\/title>/);
       assert.ok(kept.names.some((name) => name.startsWith('gridmere-ostn15-')), kept.names.join());
+      // The page says so, and Reload shows the new version.
+      await page.getByRole('status').filter({ hasText: 'A new version is ready' }).waitFor();
+      await page.getByRole('button', { name: 'Reload' }).click();
+      await page.waitForSelector('html[data-ready="true"]');
+      assert.equal(await page.title(), 'Gridmere 2');
+      assert.ok(await page.getByText('A new version is ready').isHidden());
 
       // OSTN15 still converts with no network.
       await context.setOffline(true);

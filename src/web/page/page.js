@@ -1159,6 +1159,17 @@ connect();
 showRecent();
 element('retry').addEventListener('click', () => window.location.reload());
 if ('serviceWorker' in navigator) {
+  // A new worker that takes over from one that served this page brings a new version:
+  // the page says so and reloads when asked (the first worker, on a first visit, brings
+  // the version already shown).
+  let serving = navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (serving !== null) {
+      element('update').hidden = false;
+    }
+    serving = navigator.serviceWorker.controller;
+  });
+  element('reload').addEventListener('click', () => window.location.reload());
   navigator.serviceWorker.register('sw.js');
 }
 await loadCore();
