@@ -922,6 +922,42 @@ describe('links and the fix in full', () => {
     await context.close();
   });
 
+  test('big digits show the live reference alone across the screen, in both themes', async () => {
+    for (const colorScheme of ['light', 'dark']) {
+      const { context, page } = await openPage(browser, server.url, {
+        permissions: ['geolocation'], colorScheme, hasTouch: true, isMobile: true,
+        geolocation: { latitude: 52.6575703, longitude: 1.7171, accuracy: 3 },
+      });
+      await page.getByRole('button', { name: 'Use my position' }).click();
+      const first = await page.locator('#result-ref', { hasText: /^TG / }).textContent();
+      await page.getByRole('button', { name: 'Big digits' }).click();
+      const big = page.getByRole('dialog', { name: 'Big digits' });
+      await big.waitFor();
+      const shown = () => big.locator('#big-ref').evaluate((node) => ({
+        lines: [...node.children].map((line) => line.textContent),
+        size: parseFloat(getComputedStyle(node).fontSize),
+        right: Math.max(...[...node.children].map((line) => line.getBoundingClientRect().right)),
+        bottom: node.getBoundingClientRect().bottom,
+        ink: getComputedStyle(node).color,
+        paper: getComputedStyle(node.parentElement).backgroundColor,
+      }));
+      let now = await shown();
+      assert.deepEqual(now.lines, first.split(' '));
+      assert.ok(now.size >= 90, `${now.size} px`);
+      assert.ok(now.right <= 360 && now.bottom <= 640, `${now.right} x ${now.bottom}`);
+      assert.notEqual(now.ink, now.paper);
+      // A new fix comes into the big digits at once.
+      await context.setGeolocation({ latitude: 51.5007, longitude: -0.1246, accuracy: 3 });
+      await big.locator('#big-ref', { hasText: /^TQ/ }).waitFor();
+      now = await shown();
+      assert.equal(now.lines[0], 'TQ');
+      await page.getByRole('button', { name: 'Close' }).click();
+      assert.ok(await big.isHidden());
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'big-digits');
+      await context.close();
+    }
+  });
+
   test('following shows itself, keeps the screen on, and a fix\'s height, target and map follow it', async () => {
     const { context, page } = await openPage(browser, server.url, {
       permissions: ['geolocation'],

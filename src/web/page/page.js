@@ -270,6 +270,7 @@ function showResult(ref, position, figures, accuracy, link) {
   element('result-northing').textContent = `${metresText(northing)} m`;
   showMapLink(position.geo);
   element('result-ref').textContent = ref;
+  showBigDigits(ref);
   for (const notation of ['dec', 'dm', 'dms']) {
     element(`result-${notation}`).textContent = breakable(position[notation]);
   }
@@ -922,6 +923,19 @@ async function startWatching() {
   keepAwake();
 }
 
+// The reference alone, as large as the screen allows, for reading at arm's length or
+// calling out on a radio: each group on a line of its own. It follows every result,
+// each fix while following too.
+function showBigDigits(ref) {
+  const lines = element('big-ref');
+  lines.replaceChildren(...ref.split(' ').map((group) => {
+    const line = document.createElement('span');
+    line.textContent = group;
+    return line;
+  }));
+  lines.setAttribute('aria-label', ref);
+}
+
 // A phone hands a geo: link to its map app; a desktop has none for it, and gets the
 // place on OpenStreetMap's site instead, in a new tab.
 function showMapLink(geo) {
@@ -1079,6 +1093,8 @@ function connect() {
   });
   element('locate').addEventListener('click', startWatching);
   element('stop').addEventListener('click', stopWatching);
+  element('big-digits').addEventListener('click', () => element('big').showModal());
+  element('big-close').addEventListener('click', () => element('big').close());
   const awake = element('keep-awake');
   awake.checked = recall('keep-awake') !== 'off';
   awake.addEventListener('change', () => {
