@@ -827,8 +827,56 @@ describe('links and the fix in full', () => {
     assert.equal(await page.getByLabel('Grid reference').inputValue(), 'TG 51420 13177');
     await page.getByRole('button', { name: 'Clear' }).click();
     assert.ok(await page.getByRole('region', { name: 'Recent' }).isHidden());
-    // The Clear button is gone with its list; the focus is not dropped to the page.
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'grid-ref');
+    // The Clear button is gone with its list; the focus goes to Undo, which brings it back.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'undo-clear');
+    await page.getByRole('status').filter({ hasText: 'Recent cleared' }).waitFor();
+    await page.getByRole('button', { name: 'Undo' }).click();
+    assert.equal(await recent.count(), 20);
+    assert.ok(await page.getByText('Recent cleared').isHidden());
+    await page.getByRole('button', { name: 'Clear' }).click();
+    assert.equal(await page.evaluate(() => localStorage.getItem('gridmere.recent')), '[]');
+    await context.close();
+  });
+
+  test('where you are saved with a name stays in Recent until removed, and can be renamed', async () => {
+    const { context, page } = await openPage(browser, server.url, {
+      permissions: ['geolocation'],
+      geolocation: { latitude: 52.6575703, longitude: 1.7171, accuracy: 3 },
+    });
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    const ref = await page.locator('#result-ref', { hasText: /^TG / }).textContent();
+    await page.getByRole('button', { name: 'Stop' }).click();
+    await page.getByRole('textbox', { name: 'Name' }).fill('Car park');
+    await page.getByRole('button', { name: 'Save', exact: true }).click();
+    const saved = page.getByRole('link', { name: new RegExp(`^Car park: ${ref} `) });
+    await saved.waitFor();
+    // Twenty more conversions push the unnamed ones out, never the named one.
+    for (let i = 0; i < 21; ++i) {
+      await page.getByLabel('Grid reference').fill(`TG ${51400 + i} 13177`);
+      await page.getByRole('button', { name: 'to lat long' }).click();
+      await outcome(page);
+    }
+    const recent = page.getByRole('region', { name: 'Recent' }).getByRole('link');
+    assert.equal(await recent.count(), 21);
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    await saved.waitFor();
+    // Renamed in place, Enter keeps the name; Escape keeps the old one.
+    await page.getByRole('button', { name: new RegExp(`^Rename Car park: ${ref}`) }).click();
+    const name = page.getByRole('region', { name: 'Recent' }).getByRole('textbox', { name: 'Name' });
+    await name.fill('Start');
+    await name.press('Enter');
+    const renamed = page.getByRole('link', { name: new RegExp(`^Start: ${ref} `) });
+    await renamed.waitFor();
+    assert.equal(await renamed.evaluate((link) => document.activeElement === link), true);
+    await page.getByRole('button', { name: new RegExp(`^Rename Start: ${ref}`) }).click();
+    await name.fill('Lost');
+    await name.press('Escape');
+    await renamed.waitFor();
+    // Removed one by one.
+    await page.getByRole('button', { name: new RegExp(`^Remove Start: ${ref}`) }).click();
+    assert.equal(await renamed.count(), 0);
+    assert.equal(await recent.count(), 20);
     await context.close();
   });
 

@@ -610,8 +610,8 @@ function showHeight({ altitude, altitudeAccuracy }, answer) {
 
 const kRecentCount = 20;
 
-// The last conversions, newest first, kept on the device: each its link fragment and
-// the text shown for it.
+// The conversions kept on the device: the last kRecentCount, and those saved with a name,
+// which stay until removed.
 function recentList() {
   try {
     const list = JSON.parse(recall('recent') ?? '[]');
@@ -622,14 +622,65 @@ function recentList() {
   }
 }
 
-// Each recent conversion as a link of the page, one tap to show it again.
+function keepRecent(list) {
+  let unnamed = 0;
+  const kept = list.filter((entry) => entry.name || ++unnamed <= kRecentCount);
+  remember('recent', JSON.stringify(kept));
+  showRecent(kept);
+  return kept;
+}
+
+const entryLabel = ({ name, text }) => (name ? `${name}: ${text}` : text);
+
+// An entry's name typed in its place: Enter or leaving the field keeps it, Escape not.
+function renameRecent(item, index) {
+  const field = document.createElement('input');
+  field.type = 'text';
+  field.maxLength = 60;
+  field.value = recentList()[index]?.name ?? '';
+  field.setAttribute('aria-label', 'Name');
+  field.enterKeyHint = 'done';
+  let done = false;
+  const finish = (keep) => {
+    if (done) {
+      return;
+    }
+    done = true;
+    const list = recentList();
+    if (keep && list[index] !== undefined) {
+      list[index] = { ...list[index], name: field.value.trim() || undefined };
+    }
+    keepRecent(list);
+    element('recent-list').children[index]?.querySelector('a')?.focus();
+  };
+  field.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === 'Escape') {
+      event.preventDefault();
+      finish(event.key === 'Enter');
+    }
+  });
+  field.addEventListener('blur', () => finish(true));
+  item.replaceChildren(field);
+  field.focus();
+}
+
+function removeRecent(index) {
+  const list = recentList();
+  list.splice(index, 1);
+  keepRecent(list);
+  const items = element('recent-list').children;
+  (items[Math.min(index, items.length - 1)]?.querySelector('a') ?? refInput).focus();
+}
+
+// Each recent conversion as a link of the page, one tap to show it again, with its own
+// Rename and Remove.
 function showRecent(list = recentList()) {
   const items = element('recent-list');
-  items.replaceChildren(...list.map(({ link, text, transformation }) => {
+  items.replaceChildren(...list.map((entry, index) => {
     const item = document.createElement('li');
     const anchor = document.createElement('a');
-    anchor.href = `#${fragmentFor(link, transformation)}`;
-    anchor.textContent = text;
+    anchor.href = `#${fragmentFor(entry.link, entry.transformation)}`;
+    anchor.textContent = entryLabel(entry);
     // Opened in place, also when it is the address already (tapped twice, or again
     // after another).
     anchor.addEventListener('click', (event) => {
@@ -637,20 +688,31 @@ function showRecent(list = recentList()) {
       history.replaceState(null, '', anchor.getAttribute('href'));
       openLink();
     });
-    item.append(anchor);
+    const button = (text, action) => {
+      const made = document.createElement('button');
+      made.type = 'button';
+      made.className = 'quiet';
+      made.textContent = text;
+      made.setAttribute('aria-label', `${text} ${entryLabel(entry)}`);
+      made.addEventListener('click', action);
+      return made;
+    };
+    item.append(anchor, button('Rename', () => renameRecent(item, index)),
+                button('Remove', () => removeRecent(index)));
     return item;
   }));
   element('recent').hidden = list.length === 0;
 }
 
-function rememberRecent() {
+// The result shown into Recent, first, under name when there is one; an entry of the
+// same link and transformation goes, its name kept if this one has none.
+function rememberRecent(name = '') {
   const text = `${shown.ref} ${shown.position[chosen('notation')]}`;
-  const entry = { link: shown.link, text, transformation: shown.transformation };
-  const list = [entry, ...recentList().filter((old) => old.link !== shown.link ||
-                                                      old.transformation !== entry.transformation)]
-      .slice(0, kRecentCount);
-  remember('recent', JSON.stringify(list));
-  showRecent(list);
+  const same = (old) => old.link === shown.link && old.transformation === shown.transformation;
+  const earlier = recentList();
+  const entry = { link: shown.link, text, transformation: shown.transformation,
+                  name: name || earlier.find(same)?.name };
+  keepRecent([entry, ...earlier.filter((old) => !same(old))]);
 }
 
 // The target field's text read as a reference, else as a position: its answer (with
@@ -1111,11 +1173,29 @@ function connect() {
   element('copy-position').addEventListener('click',
                                             () => copy(shown.position[chosen('notation')]));
   element('copy-link').addEventListener('click', () => copy(linkFor(shown.link)));
+  let cleared = null;  // the list before Clear, until Undo or a new entry
   element('clear-recent').addEventListener('click', () => {
-    remember('recent', '[]');
-    showRecent([]);
-    // The list and its button are gone: the focus goes back to the first field.
-    refInput.focus();
+    cleared = recentList();
+    keepRecent([]);
+    // The list and its button are gone: the focus goes to Undo.
+    element('recent-undo').hidden = false;
+    element('undo-clear').focus();
+  });
+  element('undo-clear').addEventListener('click', () => {
+    keepRecent([...recentList(), ...(cleared ?? [])]);
+    cleared = null;
+    element('recent-undo').hidden = true;
+    element('recent-list').querySelector('a')?.focus();
+  });
+  element('save-place').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const name = element('place-name');
+    if (shown === null) {
+      return;
+    }
+    rememberRecent(name.value.trim());
+    announce(`Saved ${entryLabel(recentList()[0])}`);
+    name.value = '';
   });
   if (typeof navigator.share === 'function') {
     const share = element('share');
