@@ -1086,10 +1086,41 @@ describe('links and the fix in full', () => {
     await page.getByLabel('Target').fill('TG 51409 13177');
     await page.getByLabel('Target').press('Enter');
     await page.locator('#distance', { hasText: / m$/ }).waitFor();
+    // The map, zoomed in by the walker, follows the fix to its middle at that zoom, with
+    // the target's ring and the way to it.
+    const zoomIn = page.getByRole('button', { name: 'Zoom in' });
+    await zoomIn.click();
+    await zoomIn.click();
+    await page.getByRole('img', { name: /the way to TG 51409 13177; \d+ km across/ }).waitFor();
+    const across = async () => page.locator('#map').evaluate((svg) => svg.viewBox.baseVal.width);
+    let zoom = await across();
+    for (let settled = false; !settled;) {
+      await page.waitForTimeout(100);
+      const now = await across();
+      settled = now === zoom;
+      zoom = now;
+    }
     await context.setGeolocation({ latitude: 52.5, longitude: 1.5, accuracy: 3 });
     await page.locator('#distance', { hasText: / km$/ }).waitFor();
     const ref = await page.locator('#result-ref').textContent();
-    await page.getByRole('img', { name: new RegExp(`^Map: ${ref} marked`) }).waitFor();
+    await page.getByRole('img', { name: new RegExp(`^Map: ${ref} marked.*, the way to TG 51409 13177;`) })
+        .waitFor();
+    const drawn = await page.locator('#map').evaluate((svg) => {
+      const box = svg.viewBox.baseVal;
+      const attribute = (selector, name) => Number(svg.querySelector(selector).getAttribute(name));
+      return { middle: [box.x + box.width / 2, box.y + box.height / 2],
+               marker: [attribute('.marker', 'cx'), attribute('.marker', 'cy')],
+               way: [attribute('.way', 'x1'), attribute('.way', 'y1'), attribute('.way', 'x2'),
+                     attribute('.way', 'y2')],
+               goal: [attribute('.goal', 'cx'), attribute('.goal', 'cy')],
+               shown: svg.querySelector('.way').getAttribute('visibility') };
+    });
+    assert.ok(Math.hypot(drawn.middle[0] - drawn.marker[0], drawn.middle[1] - drawn.marker[1]) < 1,
+              `${drawn.middle} against ${drawn.marker}`);
+    assert.equal(await across(), zoom);
+    assert.deepEqual(drawn.way, [...drawn.marker, ...drawn.goal]);
+    assert.deepEqual(drawn.goal, [651409, 1300000 - 313177]);
+    assert.equal(drawn.shown, 'visible');
 
     await page.getByRole('button', { name: 'Stop' }).click();
     assert.ok(await page.getByText('Following your position').isHidden());

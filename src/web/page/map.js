@@ -41,8 +41,8 @@ function setEnabled(button, enabled, other) {
 // Draws the map into svg (role img) with its zoom buttons. squareName(easting,
 // northing, digits) gives the reference of the square of digits holding a grid point,
 // or null off the grid; onTap(easting, northing, digits) converts a tapped point.
-// Returns mark(easting, northing, digits, reference) and unmark() for the result's
-// position.
+// Returns mark(easting, northing, digits, reference, centre) and unmark() for the result's
+// position, and setTarget({ easting, northing, reference } or null) for the target's.
 export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   node('rect', { class: 'sea', x: 0, y: 0, width: kEast, height: kNorth }, svg);
   node('path', { class: 'land', d: land, 'fill-rule': 'evenodd', transform: `scale(${kUnit})`,
@@ -56,6 +56,10 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   const texts = node('g', { class: 'texts' }, svg);
   const outline = node('rect', { class: 'outline', 'vector-effect': 'non-scaling-stroke',
                                  visibility: 'hidden' }, svg);
+  const way = node('line', { class: 'way', 'vector-effect': 'non-scaling-stroke',
+                             visibility: 'hidden' }, svg);
+  const goal = node('circle', { class: 'goal', 'vector-effect': 'non-scaling-stroke',
+                                visibility: 'hidden' }, svg);
   const marker = node('circle', { class: 'marker', 'vector-effect': 'non-scaling-stroke',
                                   visibility: 'hidden' }, svg);
   const cross = node('path', { class: 'cross', 'vector-effect': 'non-scaling-stroke' }, svg);
@@ -73,6 +77,7 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   // The view as last drawn, which a tap lands on while a new one waits for its frame.
   const drawn = { ...view };
   let marked = null;  // { easting, northing, digits, reference }
+  let target = null;  // { easting, northing, reference }
   let frame = 0;
 
   // The map's drawing area in CSS px, inside its border.
@@ -173,8 +178,9 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
 
   // What a screen reader is told the map shows, finest the spacing of its finest lines.
   function describe(finest) {
-    const shown = marked === null ? 'Map of the National Grid'
-                                  : `Map: ${marked.reference} marked in square ${marked.reference.slice(0, 2)}`;
+    const shown = (marked === null ? 'Map of the National Grid'
+                                   : `Map: ${marked.reference} marked in square ${marked.reference.slice(0, 2)}`) +
+                  (target === null ? '' : `, the way to ${target.reference}`);
     const northing = kNorth - view.y;
     let seen;
     if (closest()) {
@@ -291,6 +297,21 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
       outline.setAttribute('height', size);
     }
 
+    // The target, a ring, and the way to it from the position.
+    goal.setAttribute('visibility', target === null ? 'hidden' : 'visible');
+    way.setAttribute('visibility', target !== null && showMark ? 'visible' : 'hidden');
+    if (target !== null) {
+      goal.setAttribute('cx', target.easting);
+      goal.setAttribute('cy', kNorth - target.northing);
+      goal.setAttribute('r', 7 * metres);
+      if (showMark) {
+        way.setAttribute('x1', marked.easting);
+        way.setAttribute('y1', kNorth - marked.northing);
+        way.setAttribute('x2', target.easting);
+        way.setAttribute('y2', kNorth - target.northing);
+      }
+    }
+
     // The cross a key's Enter converts, at the middle.
     const arm = 10 * metres;
     cross.setAttribute('d', `M${view.x - arm} ${view.y}H${view.x + arm}M${view.x} ${view.y - arm}V${view.y + arm}`);
@@ -399,13 +420,20 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
 
   return {
     // Marks the position (grid metres) with the square of its reference of digits,
-    // bringing it into view when it is not.
-    mark(easting, northing, digits, reference) {
+    // bringing it into view when it is not; a followed position (centre) is brought to
+    // the middle, at the zoom the walker chose.
+    mark(easting, northing, digits, reference, centre = false) {
       marked = { easting, northing, digits, reference };
-      if (!inView(easting, kNorth - northing)) {
+      if (centre || !inView(easting, kNorth - northing)) {
         view.x = easting;
         view.y = kNorth - northing;
       }
+      draw();
+    },
+    // Marks the target (grid metres) and the way to it from the position; null takes
+    // it away.
+    setTarget(place) {
+      target = place;
       draw();
     },
     unmark() {

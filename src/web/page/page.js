@@ -39,6 +39,7 @@ let lostMessage = '';  // while the last fix is lost, what the loss says
 let announcedRef = '';  // the reference last announced
 let announcedWay = null;  // the distance and grid bearing last announced to a target
 let wakeLock = null;
+let mapTarget = null;  // the target as the map marks it, or null
 // Each command run gets the next number; one that finds a later number current when its
 // data has come has been overtaken, and shows nothing.
 let generation = 0;
@@ -316,7 +317,8 @@ function markOnMap() {
   }
   if (shown !== null) {
     const [easting, northing] = shown.position.metres.split(' ').map(Number);
-    map?.mark(easting, northing, shown.ref.replace(/[^0-9]/g, '').length, shown.ref);
+    map?.mark(easting, northing, shown.ref.replace(/[^0-9]/g, '').length, shown.ref,
+              watchId !== null);
   }
 }
 
@@ -757,6 +759,12 @@ async function showWayToTarget() {
   const text = element('target').value.trim();
   const target = text === '' ? null : readTarget(text);
   const shows = target !== null && target.error === undefined && shown !== null;
+  // On the map where it lies on the National Grid, the map's own grid.
+  const onMap = target !== null && target.error === undefined && target.grid === kNationalGrid;
+  const [targetEasting, targetNorthing] = onMap ? target.metres.split(' ').map(Number) : [];
+  mapTarget = onMap ? { easting: targetEasting, northing: targetNorthing, reference: target.gridRef }
+                    : null;
+  map?.setTarget(mapTarget);
   for (const id of ['distance-term', 'distance', 'bearing-term', 'bearing']) {
     element(id).hidden = !shows;
   }
@@ -1225,6 +1233,7 @@ async function showMap() {
   map = loaded.createMap({ svg: element('map'), zoomIn: element('zoom-in'),
                            zoomOut: element('zoom-out'), squareName, onTap: convertPoint });
   element('map').removeAttribute('aria-busy');
+  map.setTarget(mapTarget);
   markOnMap();
 }
 
