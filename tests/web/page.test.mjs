@@ -1006,6 +1006,40 @@ describe('links and the fix in full', () => {
     }
   });
 
+  test('an arrow points to the target from the phone\'s heading, and none shows without a compass', async () => {
+    const { context, page } = await openPage(browser, server.url, { hasTouch: true, isMobile: true });
+    await page.getByLabel('Latitude').fill('51.5007');
+    await page.getByLabel('Longitude').fill('-0.1246');
+    await page.getByRole('button', { name: 'to grid ref' }).click();
+    await page.getByLabel('Target').fill('TG 51409 13177');
+    await page.getByLabel('Target').press('Enter');
+    const bearing = await page.locator('#bearing', { hasText: /magnetic$/ }).textContent();
+    const magnetic = Number(/(\d{3})° magnetic$/.exec(bearing)[1]);
+    const arrow = page.getByRole('img', { name: /^(Straight ahead|Turn )/ });
+    assert.ok(await page.locator('#arrow-row').isHidden(), 'no compass, no arrow');
+    // Chromium's absolute orientation: alpha counter-clockwise from north.
+    const point = (degrees) => page.evaluate((alpha) => window.dispatchEvent(
+        new DeviceOrientationEvent('deviceorientationabsolute',
+                                   { alpha, beta: 0, gamma: 0, absolute: true })),
+                                              (360 - degrees) % 360);
+    await point(magnetic);
+    await arrow.waitFor();
+    assert.equal(await arrow.getAttribute('aria-label'), 'Straight ahead');
+    await point(magnetic - 90);
+    assert.equal(await arrow.getAttribute('aria-label'), 'Turn 90° right');
+    await point(magnetic + 45);
+    assert.equal(await arrow.getAttribute('aria-label'), 'Turn 45° left');
+    assert.match(await page.locator('#arrow path').getAttribute('transform'), /^rotate\(-4[45]/);
+    // An orientation that is not absolute (no compass) changes nothing; no target, no arrow.
+    await page.evaluate(() => window.dispatchEvent(
+        new DeviceOrientationEvent('deviceorientation', { alpha: 10, beta: 0, gamma: 0 })));
+    assert.equal(await arrow.getAttribute('aria-label'), 'Turn 45° left');
+    await page.getByLabel('Target').fill('');
+    await page.getByLabel('Target').press('Enter');
+    assert.ok(await page.locator('#arrow-row').isHidden());
+    await context.close();
+  });
+
   test('following shows itself, keeps the screen on, and a fix\'s height, target and map follow it', async () => {
     const { context, page } = await openPage(browser, server.url, {
       permissions: ['geolocation'],

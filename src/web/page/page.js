@@ -40,6 +40,8 @@ let announcedRef = '';  // the reference last announced
 let announcedWay = null;  // the distance and grid bearing last announced to a target
 let wakeLock = null;
 let mapTarget = null;  // the target as the map marks it, or null
+let magneticWay = null;  // the magnetic bearing to the target, degrees, or null
+let heading = null;  // the phone's heading from magnetic north, degrees, or null
 // Each command run gets the next number; one that finds a later number current when its
 // data has come has been overtaken, and shows nothing.
 let generation = 0;
@@ -768,6 +770,8 @@ async function showWayToTarget() {
   for (const id of ['distance-term', 'distance', 'bearing-term', 'bearing']) {
     element(id).hidden = !shows;
   }
+  magneticWay = null;  // until the way below is known
+  showArrow();
   if (target !== null && target.error !== undefined) {
     showTargetMessage(`Target: ${target.error}`, true);
     return;
@@ -808,7 +812,53 @@ async function showWayToTarget() {
     return;
   }
   element('bearing').textContent = `${bearings}, ${compass(bearing - declination)} magnetic`;
+  magneticWay = bearing - declination;
+  showArrow();
   announceWay(distance, grid);
+}
+
+// The arrow towards the target from the way the phone points: the magnetic bearing to the
+// target against the phone's magnetic heading. Without a heading sensor, or a magnetic
+// bearing, no arrow.
+function showArrow() {
+  const shows = heading !== null && magneticWay !== null && !element('bearing').hidden;
+  element('arrow-term').hidden = !shows;
+  element('arrow-row').hidden = !shows;
+  if (!shows) {
+    return;
+  }
+  const turn = ((((magneticWay - heading) % 360) + 540) % 360) - 180;  // -180 to 180, right +
+  const degrees = Math.round(Math.abs(turn));
+  const arrow = element('arrow');
+  arrow.firstElementChild.setAttribute('transform', `rotate(${turn})`);
+  arrow.setAttribute('aria-label', degrees === 0 ? 'Straight ahead'
+                                   : `Turn ${degrees}° ${turn > 0 ? 'right' : 'left'}`);
+}
+
+// The phone's heading, where it has a compass: Chromium's absolute orientation (alpha
+// counter-clockwise from north), Safari's compass heading; turned by the screen's own
+// rotation, so that the arrow points where the top of the screen does.
+function onOrientation(event) {
+  let degrees = null;
+  if (typeof event.webkitCompassHeading === 'number') {
+    degrees = event.webkitCompassHeading;
+  } else if (event.absolute && typeof event.alpha === 'number') {
+    degrees = 360 - event.alpha;
+  }
+  if (degrees === null) {
+    return;
+  }
+  heading = (degrees + (screen.orientation?.angle ?? 0)) % 360;
+  showArrow();
+}
+
+// Browsers that ask before they give the phone's orientation do so on a tap: asked when a
+// target is set.
+function askForHeading() {
+  if (typeof DeviceOrientationEvent !== 'undefined' &&
+      typeof DeviceOrientationEvent.requestPermission === 'function') {
+    DeviceOrientationEvent.requestPermission().catch(() => {});
+  }
 }
 
 // The way to the target is announced when it changes by a step a walker notices: a
@@ -1152,8 +1202,11 @@ function connect() {
     event.preventDefault();
     run(toLatLong);
   });
+  window.addEventListener('deviceorientationabsolute', onOrientation);
+  window.addEventListener('deviceorientation', onOrientation);
   element('to-target').addEventListener('submit', (event) => {
     event.preventDefault();
+    askForHeading();
     remember('target', element('target').value);
     showWayToTarget();
   });
