@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The page's budgets, measured on the web build (cmake --workflow --preset web):
-//   size        the page's files less the OSTN15 data, gzip -9 compressed: <= 200 KB
+//   size        the page's files less the OSTN15 and OSGM15 data, gzip -9 compressed: <= 200 KB
 //   map         what the map adds to them (its code and its coastline): <= 60 KB
 //   start       navigation to the first conversion's result on screen, in headless
 //               Chromium, first visit (no cache, no service worker), the files sent
@@ -17,7 +17,7 @@
 //
 // usage: node bench/page-budgets.mjs [BUILD_DIR]   (default build/web)
 // Exits 1 when a budget is exceeded.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -61,10 +61,14 @@ function sampleLines() {
     const longitude = -5.5 + next() * 7.2;
     positions.push(`${latitude.toFixed(7)}N ${Math.abs(longitude).toFixed(7)}${longitude < 0 ? 'W' : 'E'}`);
   }
-  const refs = execFileSync(cli, ['to-grid'], { input: `${positions.join('\n')}\n`,
-                                                encoding: 'utf8', maxBuffer: 1 << 26 })
-                   .trim().split('\n');
-  return { toGrid: positions, toLatLong: refs };
+  // Points at sea off the grid's land or on other countries' land are refused (the tool
+  // then exits 1): the lines kept are those both ways convert.
+  const run = spawnSync(cli, ['to-grid'], { input: `${positions.join('\n')}\n`, encoding: 'utf8',
+                                            maxBuffer: 1 << 26 });
+  const refs = run.stdout.trim().split('\n');
+  const kept = positions.map((position, i) => [position, refs[i]])
+                   .filter(([, ref]) => ref !== undefined && !ref.startsWith('error'));
+  return { toGrid: kept.map(([position]) => position), toLatLong: kept.map(([, ref]) => ref) };
 }
 
 // Seconds per line of the native tool: N lines less one line, so that the start of
@@ -101,7 +105,9 @@ function pageSize() {
   let map = 0;
   const files = [];
   for (const name of readdirSync(pageDir)) {
-    if (name.toLowerCase().includes('ostn15')) {
+    // The grids' data come only when asked for: OSTN15's when it is chosen, OSGM15's
+    // with a fix's height.
+    if (/ostn15|osgm15/i.test(name)) {
       continue;
     }
     const compressed = gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
