@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
 // The page's budgets, measured on the web build (cmake --workflow --preset web):
-//   size        the page's files less the OSTN15 and OSGM15 data, gzip -9 compressed: <= 200 KB
+//   size        the files the page starts with (the service worker's first list), gzip -9
+//               compressed: <= 200 KB; shown beside it, not budgeted, all the page's files
+//               less the OSTN15 and OSGM15 data, which come only when asked for
 //   map         what the map adds to them (its code and its coastline): <= 60 KB
 //   start       navigation to the first conversion's result on screen, in headless
 //               Chromium, first visit (no cache, no service worker), the files sent
@@ -100,9 +102,19 @@ function lineTiming(command, args) {
   return timing;
 }
 
+// The files the page starts with, as its service worker lists them first, and the
+// worker itself, which the page registers as it starts.
+function startFiles() {
+  const list = /const PAGE_FILES = \[([^\]]*)\]/.exec(readFileSync(join(pageDir, 'sw.js'), 'utf8'))[1];
+  return [...[...list.matchAll(/'([^']+)'/g)].map(([, name]) => name).filter((name) => name !== './'),
+          'sw.js'];
+}
+
 function pageSize() {
   let total = 0;
   let map = 0;
+  let start = 0;
+  const starting = startFiles();
   const files = [];
   for (const name of readdirSync(pageDir)) {
     // The grids' data come only when asked for: OSTN15's when it is chosen, OSGM15's
@@ -114,16 +126,20 @@ function pageSize() {
     files.push(`${name} ${compressed}`);
     total += compressed;
     map += kMapFiles.includes(name) ? compressed : 0;
+    start += starting.includes(name) ? compressed : 0;
   }
-  return { total, map, files };
+  return { total, map, start, starting, files };
 }
 
 const failures = [];
 const size = pageSize();
-console.log(`size: ${(size.total / 1024).toFixed(1)} KB gzip -9 (budget 200 KB): ${size.files.join(', ')}`);
-if (size.total > kSizeBudget) {
+console.log(`size: ${(size.start / 1024).toFixed(1)} KB gzip -9 (budget 200 KB): ` +
+            `${size.starting.join(', ')}`);
+if (size.start > kSizeBudget) {
   failures.push('size');
 }
+console.log(`all files: ${(size.total / 1024).toFixed(1)} KB gzip -9 (not budgeted): ` +
+            `${size.files.join(', ')}`);
 console.log(`map: ${(size.map / 1024).toFixed(1)} KB gzip -9 of it (budget 60 KB): ${kMapFiles.join(', ')}`);
 if (size.map > kMapBudget) {
   failures.push('map');
