@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
-// docs/page.png and docs/map.png: the page at 360 x 640 in headless Chromium after "to
-// lat long" on a reference, and its map zoomed in three steps on the result, from the
-// web build (cmake --workflow --preset web).
+// docs/page.png, docs/map.png and docs/big-digits.png: the page at 360 x 640 in headless
+// Chromium after "to lat long" on a reference, its map zoomed in three steps on the
+// result, and the result in big digits, from the web build (cmake --workflow --preset web).
 //
 // usage: node scripts/page-screenshot.mjs [BUILD_DIR] [OUTPUT_DIR]
 //        (defaults build/web and docs)
@@ -30,7 +30,11 @@ try {
   await page.getByRole('img', { name: /km across/ }).waitFor();
   await page.getByRole('button', { name: 'Zoom in' }).blur();
   await map.screenshot({ path: join(outputDir, 'map.png') });
-  console.log(`wrote ${join(outputDir, 'page.png')} and ${join(outputDir, 'map.png')}`);
+  await page.getByRole('button', { name: 'Big digits' }).click();
+  await page.getByRole('dialog', { name: 'Big digits' }).waitFor();
+  await page.getByRole('button', { name: 'Close' }).blur();
+  await page.screenshot({ path: join(outputDir, 'big-digits.png') });
+  console.log(`wrote page.png, map.png and big-digits.png in ${outputDir}`);
 } finally {
   await browser.close();
   await server.close();
