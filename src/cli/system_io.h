@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(_WIN32)
@@ -45,10 +46,52 @@ long WriteGathered(int fd, const iovec* pieces, std::size_t count);
 // Opens a file to read; -1 with errno set when it cannot be.
 int OpenToRead(const std::string& path);
 
-void CloseFile(int fd);
+// Closes fd; false with errno set when what was written could not be kept.
+bool CloseFile(int fd);
+
+// What a path names, after links.
+enum class PathKind {
+  Missing,    // nothing (a link that points at nothing is Other: it is written through)
+  Regular,    // a regular file
+  Directory,  //
+  Other,      // a device, a FIFO, a socket, a link to nothing
+};
 
 // True when path names an existing regular file (after links).
 bool IsRegularFile(const std::string& path);
+
+// What path names, with file the path of the regular file it names (a link's target,
+// where the system has links; else path itself). False with errno set when a link's
+// target cannot be found.
+bool LookUpPath(const std::string& path, PathKind& kind, std::string& file);
+
+// The characters that end a directory in a path.
+#if defined(_WIN32)
+inline constexpr std::string_view kPathSeparators = "/\\:";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// Opens path to write as it is (created or truncated); -1 with errno set.
+int OpenToWrite(const std::string& path);
+
+// Creates a new file, stem followed by a unique ending, open to write, with its path in
+// made; -1 with errno set.
+int CreateUnique(const std::string& stem, std::string& made);
+
+// Gives the new file fd the mode of the regular file at replaced (a new file's mode
+// when there is none, where the system has modes) and writes it out to the disk.
+bool FinishFile(int fd, const std::string& replaced);
+
+// Puts the file at from in place of to, in one step; false with errno set.
+bool MoveOver(const std::string& from, const std::string& to);
+
+void RemoveFile(const std::string& path);
+
+// Has the file at path removed if the run is ended by Ctrl-C (or SIGTERM, SIGHUP), until
+// ForgetOnInterrupt; one file at a time.
+void RemoveOnInterrupt(const std::string& path);
+void ForgetOnInterrupt();
 
 #if defined(_WIN32)
 // A UTF-8 text in the UTF-16 of Windows' file calls.

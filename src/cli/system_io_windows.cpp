@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cwchar>
 #include <memory>
 
 #include "cli/system_io.h"
@@ -24,6 +27,19 @@ std::string Utf8(const wchar_t* text) {
   WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
   utf8.pop_back();  // the terminating NUL
   return utf8;
+}
+
+// The file to remove when the run is interrupted, for the Ctrl-C handler: a fixed
+// buffer, as a handler may not allocate.
+std::array<wchar_t, 32768> gInterrupted{};
+volatile std::sig_atomic_t gInterruptedSet = 0;
+
+extern "C" void RemoveAndEnd(int signal) {
+  if (gInterruptedSet != 0) {
+    static_cast<void>(_wunlink(gInterrupted.data()));
+  }
+  static_cast<void>(std::signal(signal, SIG_DFL));
+  static_cast<void>(std::raise(signal));
 }
 
 }  // namespace
@@ -124,11 +140,74 @@ int OpenToRead(const std::string& path) {
   return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-void CloseFile(int fd) { _close(fd); }
+bool CloseFile(int fd) { return _close(fd) == 0; }
 
 bool IsRegularFile(const std::string& path) {
   struct _stat64 status {};
   return _wstat64(Wide(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
 }
+
+// A device (NUL, CON, a named pipe) is Other; Windows' links are not followed here.
+bool LookUpPath(const std::string& path, PathKind& kind, std::string& file) {
+  struct _stat64 status {};
+  const auto type = _wstat64(Wide(path).c_str(), &status) == 0 ? status.st_mode & _S_IFMT : 0;
+  kind = type == 0          ? PathKind::Missing
+         : type == _S_IFDIR ? PathKind::Directory
+         : type == _S_IFREG ? PathKind::Regular
+                            : PathKind::Other;
+  file = path;
+  return true;
+}
+
+int OpenToWrite(const std::string& path) {
+  return _wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                _S_IREAD | _S_IWRITE);
+}
+
+int CreateUnique(const std::string& stem, std::string& made) {
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const unsigned long tag = GetCurrentProcessId() * 7919UL + GetTickCount() + attempt;
+    const std::string name = stem + std::to_string(tag % 1000000UL);
+    const int fd =
+        _wopen(Wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+    if (fd >= 0) {
+      made = name;
+      return fd;
+    }
+    if (errno != EEXIST) {
+      break;
+    }
+  }
+  return -1;
+}
+
+// Windows keeps no mode to carry over: the new file takes its folder's permissions.
+bool FinishFile(int fd, const std::string&) { return _commit(fd) == 0; }
+
+bool MoveOver(const std::string& from, const std::string& to) {
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return true;
+  }
+  SetErrnoFromLastError();
+  return false;
+}
+
+void RemoveFile(const std::string& path) { _wunlink(Wide(path).c_str()); }
+
+void RemoveOnInterrupt(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (wide.size() >= gInterrupted.size()) {
+    return;
+  }
+  std::wmemcpy(gInterrupted.data(), wide.c_str(), wide.size() + 1);
+  gInterruptedSet = 1;
+  for (const int signal : {SIGINT, SIGTERM}) {
+    static_cast<void>(std::signal(signal, RemoveAndEnd));
+  }
+}
+
+void ForgetOnInterrupt() { gInterruptedSet = 0; }
 
 }  // namespace gridmere

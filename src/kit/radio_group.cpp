@@ -2,10 +2,10 @@
 #include "kit/radio_group.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QRadioButton>
+
+#include "kit/accessible_role.h"
 
 namespace gridmere {
 
@@ -57,24 +57,10 @@ class RadioPanel : public QWidget {
   using QWidget::QWidget;
 };
 
-class GroupAccessible : public QAccessibleWidget {
- public:
-  explicit GroupAccessible(QWidget* panel) : QAccessibleWidget(panel, QAccessible::Grouping) {}
-};
-
-QAccessibleInterface* PanelAccessible(const QString&, QObject* object) {
-  auto* panel = dynamic_cast<RadioPanel*>(object);
-  return panel != nullptr ? new GroupAccessible(panel) : nullptr;
-}
-
 }  // namespace
 
 QWidget* PutInPanel(QButtonGroup* group, QWidget& window) {
-  static const bool installed = [] {
-    QAccessible::installFactory(PanelAccessible);
-    return true;
-  }();
-  static_cast<void>(installed);
+  SeeInRole<RadioPanel, QAccessible::Grouping>();
   QRect bounds;
   for (const QAbstractButton* button : group->buttons()) bounds |= button->geometry();
   auto* panel = new RadioPanel(&window);

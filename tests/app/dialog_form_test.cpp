@@ -84,17 +84,21 @@ class FormTest : public testing::Test {
 
   void Click(int id) { QTest::mouseClick(form.Control(id), Qt::LeftButton); }
 
-  // The text of the notification that screen readers were last given, as they see it:
-  // a shown child of the window in the notification role; empty when none is shown.
-  QString Notification() const {
+  // The window's child in the notification role, as screen readers see it, or null.
+  QAccessibleInterface* NotificationChild() const {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Window());
     for (int i = 0; i < window->childCount(); ++i) {
-      QAccessibleInterface* child = window->child(i);
-      if (child->role() == QAccessible::Notification && !child->state().invisible) {
-        return child->text(QAccessible::Name);
-      }
+      if (window->child(i)->role() == QAccessible::Notification) return window->child(i);
     }
-    return {};
+    return nullptr;
+  }
+
+  // The text of the notification that screen readers were last given; empty when none
+  // is shown.
+  QString Notification() const {
+    QAccessibleInterface* notice = NotificationChild();
+    return notice != nullptr && !notice->state().invisible ? notice->text(QAccessible::Name)
+                                                           : QString();
   }
 
   // Every control's text, as FormFields.
@@ -1367,12 +1371,8 @@ TEST_F(FormTest, AConversionsResultIsAnnounced) {
   EXPECT_EQ(Notification(), u"52:39:28.716N 001:42:57.738E"_qs);
   // Shown anew for each conversion, also with the same text.
   ShowWatcher watcher;
-  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.Window());
-  for (int i = 0; i < window->childCount(); ++i) {
-    if (window->child(i)->role() == QAccessible::Notification) {
-      window->child(i)->object()->installEventFilter(&watcher);
-    }
-  }
+  ASSERT_NE(NotificationChild(), nullptr);
+  NotificationChild()->object()->installEventFilter(&watcher);
   form.Control(kIdLatSeconds)->setFocus();
   QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);
   QTest::keyClick(form.Control(kIdLatSeconds), Qt::Key_Return);

@@ -988,6 +988,10 @@ function stopWatching() {
   disable(element('stop'), element('locate'));
   element('following').hidden = true;
   element('follow-bar').classList.remove('following');
+  releaseWakeLock();
+}
+
+function releaseWakeLock() {
   wakeLock?.release().catch(() => {});
   wakeLock = null;
 }
@@ -1225,8 +1229,7 @@ function connect() {
     if (awake.checked) {
       keepAwake();
     } else {
-      wakeLock?.release().catch(() => {});
-      wakeLock = null;
+      releaseWakeLock();
     }
   });
   document.addEventListener('visibilitychange', keepAwake);
