@@ -405,16 +405,21 @@ void CCoordinateDlg::OpenText(std::u16string_view text) {
     return;
   }
   // Neither: a text that starts as a reference does gets the reference's message,
-  // any other the position's.
+  // any other the position's, each with the command line's reason where it has one.
   const bool letters = text.size() >= 2 && IsAsciiLetter(text[0]) && IsAsciiLetter(text[1]);
-  if (!letters) {
+  Error read;
+  if (letters) {
+    GridSquare square;
+    read = ParseGridRef(Utf8Of(text), square);
+  } else {
     LatLong position;
-    const Status positionError = ParsePosition(Utf8Of(text), position).status;
-    if (positionError != Status::Ok) {
-      error = positionError;
-    }
+    read = ParsePosition(Utf8Of(text), position);
   }
-  InvalidEntry(error);
+  if (read.ok()) {
+    InvalidEntry(error);  // the library reads it, the form's fields cannot hold it
+    return;
+  }
+  InvalidEntry(read.status, Utf16Of(read.detail));
 }
 
 bool CCoordinateDlg::UndoCommand(int) {

@@ -1421,12 +1421,24 @@ TEST_F(FormTest, AnOpenedTextIsFilledInAndConverted) {
   EXPECT_EQ(Text(kIdGridLetters) + Text(kIdGridEasting), u"TQ");
   EXPECT_EQ(Text(kIdLatDecimalDegrees), u"50.7909529889");  // the square's corner
   EXPECT_TRUE(capture.boxes.empty());
-  for (const char16_t* refused : {u"XX 1 2", u"95N 1E", u"hello"}) {
+  // Refused with the command line's message and reason.
+  const struct {
+    const char16_t* text;
+    const char16_t* message;
+    const char16_t* reason;
+  } refusals[] = {
+      {u"XX 1 2", u"Bad OS grid reference", u"the square lies outside the National Grid"},
+      {u"95N 1E", u"Invalid latitude entered", u"degrees must be 90 or less"},
+      {u"52 75 10N 1 0 0E", u"Invalid latitude entered", u"minutes must be below 60"},
+      {u"hello", u"Invalid OS grid letters", u""},
+  };
+  for (const auto& refused : refusals) {
     capture.boxes.clear();
-    form.OpenText(refused);
-    EXPECT_EQ(capture.boxes.size(), 1u);
+    form.OpenText(refused.text);
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].text, refused.message);
+    EXPECT_EQ(capture.boxes[0].informative, refused.reason);
   }
-  EXPECT_EQ(capture.boxes[0].text, u"Invalid OS grid letters");
 }
 
 TEST_F(FormTest, CtrlQEndsTheProgramAsEscapeDoes) {
