@@ -33,7 +33,7 @@ def check(body, delimiter, rng):
     assert run.returncode in (0, 1), (text, run.stderr)
     read_in = read(text, delimiter)
     read_out = read(run.stdout.decode(), delimiter)
-    assert len(read_out) == len(read_in), (text, run.stdout)
+    assert len(read_out) == len(read_in), (text, run.stdout, run.returncode, run.stderr)
     width = len(read_in[0])
     for row_in, row_out in zip(read_in[1:], read_out[1:]):
         padded = row_in[:width] + [""] * (width - len(row_in))

@@ -36,11 +36,13 @@ cat >"$work/bin/gridmere-cli" <<WRAPPER
 exec $wine "$windows/gridmere-cli.exe" "\$@"
 WRAPPER
 chmod +x "$work/bin/gridmere-cli"
-# One wine server for the whole run, so that every start after the first (which makes
-# the prefix) takes milliseconds.
+# The prefix made, and its first start (wineboot and the services it starts) over,
+# before any test runs; then one wine server for the whole run, so that every start
+# takes milliseconds.
 mkdir -p "$WINEPREFIX"
+"$wine" wineboot --init >/dev/null 2>&1 || true
+/usr/lib/wine/wineserver -w
 /usr/lib/wine/wineserver -p 120
-"$wine" "$windows/gridmere-cli.exe" --version >/dev/null 2>&1 || true
 
 [ "$("$work/bin/gridmere-cli" --version)" = "$("$build/src/cli/gridmere-cli" --version)" ] ||
   fail "gridmere-cli.exe --version"
