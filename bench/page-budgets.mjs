@@ -10,6 +10,8 @@
 //               gzip-compressed as common static hosts send them: median of 10 <= 500 ms
 //   slow start  the same on a slow phone: 4x CPU slowdown and a 150 ms, 1.6 Mbps network,
 //               median of 5 <= 1.5 s
+//   next frame  each interaction's next frame at 4x CPU slowdown, from the input event to
+//               the frame painted after it is handled (Event Timing): <= 50 ms
 //   conversion  one line through the form's whole-text commands (what the module and
 //               gridmere-cli convert a line with) in WebAssembly against the same native
 //               (bench/line_timing, both builds, the same lines): <= 2x; shown beside it,
@@ -41,6 +43,7 @@ const kConversionRatio = 2;
 const kStartRuns = 10;
 const kSlowStartBudgetMs = 1500;
 const kSlowStartRuns = 5;
+const kFrameBudgetMs = 50;
 const kLines = 20000;
 
 const median = (values) => {
@@ -150,29 +153,102 @@ const server = await servePage(pageDir, { compress: true });
 const browser = await launchBrowser();
 
 // Milliseconds from navigation to the first conversion's result on screen, in a fresh
-// context; slow: on a slow phone's CPU and network. The service worker is kept out: a
-// first visit's page gets no help from it, and its own fetches would escape the slow
-// network, which is set for the page alone.
+// context, on the page's own clock (a mutation observer stamps the moment the result is
+// shown); slow: on a slow phone's CPU and network. The person types as soon as the
+// converter is ready, not at the load event, which the map (fetched after the converter)
+// holds back. The service worker is kept out: a first visit's page gets no help from it,
+// and its own fetches would escape the slow network, which is set for the page alone.
 async function firstConversion(slow) {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 },
                                              serviceWorkers: 'block' });
   const page = await context.newPage();
+  await page.addInitScript(() => {
+    new MutationObserver(() => {
+      if (window.resultShown === undefined && document.getElementById('result')?.hidden === false) {
+        window.resultShown = performance.now();
+      }
+    }).observe(document, { attributes: true, subtree: true });
+  });
   if (slow) {
-    const session = await context.newCDPSession(page);
-    await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await slowPhone(context, page);
+  }
+  await page.goto(server.url, { waitUntil: 'commit' });
+  await page.waitForSelector('html[data-ready="true"]');
+  await page.getByLabel('Grid reference').fill('TG 51409 13177');
+  await page.getByRole('button', { name: 'to lat long' }).click();
+  await page.locator('#result:not([hidden])').waitFor();
+  const elapsed = await page.evaluate(() => window.resultShown);
+  await context.close();
+  return elapsed;
+}
+
+// A slow phone: its CPU 4x slower, its network 150 ms and 1.6 Mbps.
+async function slowPhone(context, page, network = true) {
+  const session = await context.newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  if (network) {
     await session.send('Network.enable');
     await session.send('Network.emulateNetworkConditions', {
       offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
     });
   }
+}
+
+// Each interaction's next frame at 4x CPU: the Event Timing API's duration, from the
+// input event to the frame painted after it is handled, the worst of each interaction's
+// events, for a walk through the page as a person uses it (typing, converting, choosing,
+// the map, the target, following a position, big digits).
+async function interactionFrames() {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, hasTouch: false, permissions: ['geolocation'],
+    geolocation: { latitude: 52.658, longitude: 1.716, accuracy: 4 },
+  });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.frames = {};
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.interactionId > 0) {
+          window.frames[entry.interactionId] = Math.max(window.frames[entry.interactionId] ?? 0,
+                                                        entry.duration);
+        }
+      }
+    }).observe({ type: 'event', durationThreshold: 16, buffered: true });
+  });
   await page.goto(server.url);
   await page.waitForSelector('html[data-ready="true"]');
-  await page.getByLabel('Grid reference').fill('TG 51409 13177');
-  await page.getByRole('button', { name: 'to lat long' }).click();
-  await page.locator('#result:not([hidden])').waitFor();
-  const elapsed = await page.evaluate(() => performance.now());
+  await slowPhone(context, page, false);
+  const settle = () => page.waitForTimeout(400);
+  const walk = [
+    ['typing a reference', () => page.getByLabel('Grid reference').pressSequentially('TG 51409 13177')],
+    ['to lat long', () => page.getByRole('button', { name: 'to lat long' }).click()],
+    ['a notation', () => page.getByLabel('dd:mm.mm').check()],
+    ['figures', () => page.getByLabel('6 figures').check()],
+    ['to grid ref', () => page.getByRole('button', { name: 'to grid ref' }).click()],
+    ['a target', async () => {
+      await page.getByLabel('Target').fill('NN 16600 71200');
+      await page.getByLabel('Target').press('Enter');
+    }],
+    ['zoom in', () => page.getByRole('button', { name: 'Zoom in' }).click()],
+    ['a map tap', () => page.locator('#map').click()],
+    ['big digits', async () => {
+      await page.getByRole('button', { name: 'Big digits' }).click();
+      await settle();
+      await page.getByRole('button', { name: 'Close' }).click();
+    }],
+    ['use my position', () => page.getByRole('button', { name: 'Use my position' }).click()],
+    ['stop', () => page.getByRole('button', { name: 'Stop' }).click()],
+  ];
+  const worst = [];
+  for (const [name, action] of walk) {
+    await page.evaluate(() => { window.frames = {}; });
+    await action();
+    await settle();
+    const frames = Object.values(await page.evaluate(() => window.frames));
+    worst.push([name, Math.max(0, ...frames)]);
+  }
   await context.close();
-  return elapsed;
+  return worst;
 }
 
 try {
@@ -188,6 +264,15 @@ try {
     if (start > budget) {
       failures.push(name);
     }
+  }
+
+  // Event Timing reports only durations of 16 ms and more, in steps of 8 ms: 0 is "under 16".
+  const frames = await interactionFrames();
+  const slowest = Math.max(...frames.map(([, ms]) => ms));
+  console.log(`next frame: at most ${slowest} ms (budget ${kFrameBudgetMs} ms): ` +
+              frames.map(([name, ms]) => `${name} ${ms}`).join(', '));
+  if (slowest > kFrameBudgetMs) {
+    failures.push('next frame');
   }
 
   const lines = sampleLines();
