@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page's behaviour around the WebAssembly core: every conversion, message and text
-// comes from the core (the library's value API, as gridmere-cli converts its lines);
-// this script only moves texts between the page and the core, remembers the choices
-// and follows the device's position.
+// comes from the core (the library's value API, as gridmere-cli converts its lines).
+// The page keeps one state: what the person typed and chose, what the result is made
+// from, the device's last fix, the target and the data the core has. Every control only
+// changes that state and calls render(), which derives every view from it (the result,
+// the fields, the message, the fix's age and height, the way to the target, the map, the
+// address), so that no view can be left behind by another.
 const kTransformations = { helmert: 0, ostn15: 1 };
 const kOstn15Data = 'ostn15.dat';
 const kOsgm15Data = 'osgm15.dat';
@@ -20,35 +23,45 @@ const messageHome = message.previousElementSibling;
 let core = null;
 let map = null;  // the map (map.js), once it and the core are in
 let way = null;  // the geodesic and the magnetic model (way.js), loaded when first needed
-let ostn15Loaded = false;
-let ostn15Loading = null;  // the one download of OSTN15's data while it runs
-let osgm15Loaded = false;
-let osgm15Loading = null;  // the one download of OSGM15's geoid while it runs
+let wayLoading = null;  // the one import of way.js while it runs
+let wayFailed = false;  // way.js could not be loaded
 let watchId = null;
-// What the result panel shows, for copying and sharing: the reference and the
-// position in every notation.
-let shown = null;
-// The last typed conversion and the texts it read, run again when a choice it depends
-// on changes, and the last fix while following.
-let lastCommand = null;
-let lastInputs = null;
-let lastFix = null;
-let lastFixTime = 0;
-let ageTimer;
-let lostMessage = '';  // while the last fix is lost, what the loss says
-let announcedRef = '';  // the reference last announced
-let announcedWay = null;  // the distance and grid bearing last announced to a target
 let wakeLock = null;
-let mapTarget = null;  // the target as the map marks it, or null
-let magneticWay = null;  // the magnetic bearing to the target, degrees, or null
-let heading = null;  // the phone's heading from magnetic north, degrees, or null
-// Each command run gets the next number; one that finds a later number current when its
-// data has come has been overtaken, and shows nothing.
-let generation = 0;
 
-function chosen(name) {
-  return document.querySelector(`input[name="${name}"]:checked`).value;
-}
+// The page's one state.
+const state = {
+  // The choices, as the radio buttons show them and the device remembers them.
+  choices: { notation: 'dms', figures: 'auto', transformation: 'helmert' },
+  // What the result is made from, or null for no result:
+  //   { kind: 'position', latitude, longitude }  the two angles' texts as converted
+  //   { kind: 'whole', text }     a whole position in one text: a link's, or a result's own
+  //                               exact doubles when its notation changes
+  //   { kind: 'reference', text } a reference's text as converted (typed, linked)
+  //   { kind: 'point', easting, northing, digits }  a point tapped on the map
+  //   { kind: 'fix' }             the device's last fix
+  //   { kind: 'refusal', text }   a refusal that stands in place of any result
+  source: null,
+  // The fields have been typed in since the source was set: they hold what the person
+  // types, no longer what the result was made from, and nothing writes over them.
+  edited: false,
+  // Each conversion the person asks for gets the next number, each fix too: a result is
+  // announced, kept in Recent and brought into view once, when it is new.
+  conversion: 0,
+  fixes: 0,
+  fix: null,  // { position, time } the device's last fix, while followed and after
+  following: false,
+  lost: '',  // while the followed fix is lost, what the loss says
+  target: '',  // the target field's text
+  notice: '',  // a message about no field from the last action, beside any result
+  heading: null,  // the phone's heading from magnetic north, degrees, or null
+  // The grids' data: absent, loading, loaded or failed, with the download's progress.
+  ostn15: { status: 'absent', progress: '', failure: '' },
+  osgm15: { status: 'absent', percent: null },
+};
+
+// What the page shows now, for copying, sharing and saving: the reference, the position
+// in every notation, the link and the transformation that made them; null for none.
+let shown = null;
 
 // The device keeps the choices; a browser that refuses storage just forgets them.
 function remember(name, value) {
@@ -67,35 +80,29 @@ function recall(name) {
   }
 }
 
-// The message, next to the field it is about (null: about none), which is marked
-// invalid and described by it; an empty text takes it back and unmarks every field.
-function showMessage(text, field = null) {
-  for (const input of [refInput, latInput, lonInput]) {
-    input.removeAttribute('aria-invalid');
-    input.removeAttribute('aria-describedby');
+// Writes a view only where it differs, so that a render that changes nothing moves no
+// caret, restarts no announcement and costs no layout.
+function setText(node, text) {
+  if (node.textContent !== text) {
+    node.textContent = text;
   }
-  message.textContent = text;
-  if (field !== null && text !== '') {
-    field.setAttribute('aria-invalid', 'true');
-    field.setAttribute('aria-describedby', 'message');
-    (field.closest('.row') ?? field).after(message);
-    // The person goes on where the fault is, not on the button that found it.
-    if (document.activeElement?.tagName === 'BUTTON') {
-      field.focus();
-    }
-  } else {
-    messageHome.after(message);
+}
+
+function setHidden(node, hidden) {
+  if (node.hidden !== hidden) {
+    node.hidden = hidden;
+  }
+}
+
+function setValue(input, value) {
+  if (input.value !== value) {
+    input.value = value;
   }
 }
 
 // Says text in the status region, shown and announced politely by screen readers.
 function announce(text) {
   status.textContent = text;
-}
-
-// Announces a result, which is on the screen already, without showing it twice.
-function announceResult(text) {
-  element('announcement').textContent = text;
 }
 
 // Texts cross into the module as UTF-8, the library's own, through buffers of its
@@ -128,7 +135,7 @@ function result(pointer) {
 }
 
 function transformation() {
-  return kTransformations[chosen('transformation')];
+  return kTransformations[state.choices.transformation];
 }
 
 // The latitude and longitude texts, each read as one angle of its own axis, with
@@ -148,7 +155,8 @@ function decimalYear(time) {
 // The device's fix: WGS84 in signed degrees at its time, with its altitude above the
 // ellipsoid where it has one and the geoid is loaded.
 function toGridOf({ coords, timestamp }, figures) {
-  const altitude = typeof coords.altitude === 'number' && osgm15Loaded ? coords.altitude : NaN;
+  const altitude = typeof coords.altitude === 'number' && state.osgm15.status === 'loaded'
+                       ? coords.altitude : NaN;
   return result(core._gridmere_to_grid(transformation(), figures, coords.latitude,
                                        coords.longitude, altitude,
                                        decimalYear(timestamp ?? Date.now())));
@@ -173,13 +181,18 @@ export function toLatLongText(code, reference) {
   return result(core._gridmere_to_latlong_text(code, ...put(0, reference)));
 }
 
+// The reference of the square of digits that holds a grid point, null off the grid.
+function squareName(easting, northing, digits) {
+  return core.UTF8ToString(core._gridmere_grid_ref_text(easting, northing, digits)) || null;
+}
+
 // 6, 8 or 10 figures: the one chosen, else as fine as the position's accuracy allows
 // (10 at 5 m or better, 8 at 50 m or better, else 6). Each half of such a reference is
 // truncated, never rounded, as gridmere-cli's --digits writes it. A typed position
 // with no choice gets 0: the ten-figure reference rounded to the metre, gridmere-cli's
 // default, so that a ten-figure reference converted to a position comes back as it was.
 function figuresFor(accuracy) {
-  const choice = chosen('figures');
+  const choice = state.choices.figures;
   if (choice !== 'auto') {
     return Number(choice);
   }
@@ -187,33 +200,6 @@ function figuresFor(accuracy) {
     return 0;
   }
   return accuracy <= 5 ? 10 : accuracy <= 50 ? 8 : 6;
-}
-
-function clearResult() {
-  shown = null;
-  element('result').hidden = true;
-  announceResult('');
-  map?.unmark();
-}
-
-// A message in place of any result, so that nothing stale stays beside it, next to the
-// field it is about.
-function refuse(text, field = null) {
-  clearResult();
-  showMessage(text, field);
-}
-
-// A refusal of a reference, which empties the position's fields too, so that an
-// earlier answer never stands beside it looking like this one's.
-function refusePosition(text, field = null) {
-  latInput.value = '';
-  lonInput.value = '';
-  refuse(text, field);
-}
-
-// The field a message of "to grid ref" is about: the longitude's or the latitude's.
-function positionField(text) {
-  return /^(Longitude|Invalid longitude)/.test(text) ? lonInput : latInput;
 }
 
 const kTransformationNames = { helmert: 'Helmert', ostn15: 'OSTN15' };
@@ -250,79 +236,523 @@ function metresText(text) {
   return Number.isInteger(metres) ? text : metres.toFixed(3);
 }
 
-function showPositionFields(position = shown.position) {
-  const [latitude, longitude] = position[chosen('notation')].split(' ');
-  latInput.value = latitude;
-  lonInput.value = longitude;
+// A position's two angles in the chosen notation.
+function anglesOf(position) {
+  return position[state.choices.notation].split(' ');
 }
 
-// Shows a reference and a position (in every notation) as the result; accuracy in
-// metres for the device's position, undefined for a typed one.
-function showResult(ref, position, figures, accuracy, link) {
-  // The status clears first: the way to a target below may announce in it.
-  announce('');
-  // What made it: the transformation and the reference's figures.
-  shown = { ref, position, link, transformation: chosen('transformation') };
+// The field a message of "to grid ref" is about: the longitude's or the latitude's.
+function positionField(text) {
+  return /^(Longitude|Invalid longitude)/.test(text) ? lonInput : latInput;
+}
+
+// The result the state gives, converted afresh from its source with the choices:
+//   { answer, made, link, accuracy? }   a reference and a position (every notation), with
+//                                       the figures that made it and the result's link
+//   { error, field, position? }          a refusal, the field at fault (null: none), and
+//                                       for a fix off the grid the phone's own position
+//   { waiting: true }                    the transformation's data is still coming
+// or null when there is no source.
+function derive() {
+  const { source } = state;
+  if (source === null || source.kind === 'refusal') {
+    return source && { error: source.text, field: null };
+  }
+  if (source.kind === 'position' && source.latitude.trim() === '' &&
+      source.longitude.trim() === '') {
+    return { error: 'Enter a latitude and longitude', field: latInput };
+  }
+  if (source.kind === 'reference' && source.text.trim() === '') {
+    return { error: 'Enter a grid reference', field: refInput };
+  }
+  if (state.choices.transformation === 'ostn15' && state.ostn15.status !== 'loaded') {
+    return state.ostn15.status === 'failed' ? { error: state.ostn15.failure, field: null }
+                                            : { waiting: true };
+  }
+  switch (source.kind) {
+    case 'position': {
+      const figures = figuresFor();
+      const answer = toGridText(transformation(), source.latitude, source.longitude, figures);
+      return answer.error !== undefined
+          ? { error: answer.error, field: positionField(answer.error) }
+          : { answer, made: figuresText(figures), link: `pos=${answer.geo}` };
+    }
+    case 'whole': {
+      const figures = figuresFor();
+      const answer = toGridWholeText(source.text, figures);
+      return answer.error !== undefined ? { error: answer.error, field: latInput }
+                                        : { answer, made: figuresText(figures), link: `pos=${answer.geo}` };
+    }
+    case 'reference':
+    case 'point': {
+      const answer = source.kind === 'reference'
+          ? toLatLongText(transformation(), source.text)
+          : result(core._gridmere_to_latlong_point(transformation(), source.digits, source.easting,
+                                                   source.northing));
+      if (answer.error !== undefined) {
+        // As the command line points to to-grid, the page to its own button.
+        const hint = answer.error.endsWith('looks like a latitude and longitude')
+            ? ': use to grid ref' : '';
+        return { error: answer.error + hint, field: source.kind === 'reference' ? refInput : null };
+      }
+      return { answer, made: figuresRead(answer.gridRef), link: `ref=${answer.gridRef}` };
+    }
+    default: {  // the fix
+      const { latitude, longitude, accuracy } = state.fix.position.coords;
+      const figures = figuresFor(accuracy);
+      const answer = toGridOf(state.fix.position, figures);
+      // Off the grid: the phone's own position stays in view with the message.
+      return answer.error !== undefined
+          ? { error: answer.error, field: null, position: positionOf(latitude, longitude) }
+          : { answer, made: figuresText(figures), link: `pos=${answer.geo}`, accuracy };
+    }
+  }
+}
+
+// What render() last did, for what it does once for a new result (announcing it, keeping
+// it in Recent, bringing it into view) and for what it hands the map only when it moves.
+const rendered = { key: '', ref: '', way: null, mark: null, target: null };
+let ageTimer = 0;
+let lockedFocus = null;  // a button that had the focus when the page locked it
+
+// Derives every view from the state. The data a view needs and lacks is asked for first.
+function render() {
+  renderChoices();
+  if (core !== null) {
+    askForData();
+  }
+  renderButtons();
+  if (core === null) {
+    return;
+  }
+  setText(element('data-progress'), state.ostn15.progress);
+  const derived = derive();
+  if (derived?.waiting) {
+    // The result on screen says that it waits, so that no Helmert answer stands beside a
+    // checked OSTN15 as if it were OSTN15's.
+    setText(element('result-made'), 'Waiting for OSTN15 data');
+    return;
+  }
+  const { conversion, fixes, choices } = state;
+  const key = `${conversion} ${fixes} ${choices.figures} ${choices.transformation}`;
+  const fresh = derived !== null && key !== rendered.key;
+  if (fresh) {
+    rendered.key = key;
+  }
+  renderFields(derived);
+  renderMessage(derived, fresh);
+  renderResult(derived, fresh);
+}
+
+function renderChoices() {
+  for (const name of kChoices) {
+    for (const radio of document.querySelectorAll(`input[name="${name}"]`)) {
+      radio.checked = radio.value === state.choices[name];
+    }
+  }
+}
+
+// The buttons that convert are locked until the core is in and while OSTN15's data
+// comes; Use my position while following, Stop while not. A button that locks itself
+// hands the focus to its twin (Use my position, Stop), or gets it back when it unlocks.
+function renderButtons() {
+  const locked = core === null || state.ostn15.status === 'loading';
+  const focused = document.activeElement;
+  for (const button of document.querySelectorAll('button[type=submit], #locate')) {
+    button.disabled = locked || (button.id === 'locate' && state.following);
+  }
+  element('stop').disabled = !state.following;
+  if (focused instanceof HTMLButtonElement && focused.disabled) {
+    const next = { locate: element('stop'), stop: element('locate') }[focused.id] ?? focused;
+    if (next.disabled) {
+      lockedFocus = next;
+    } else {
+      next.focus();
+    }
+  }
+  if (lockedFocus !== null && !lockedFocus.disabled) {
+    if ([document.body, null, lockedFocus].includes(document.activeElement)) {
+      lockedFocus.focus();
+    }
+    lockedFocus = null;
+  }
+  // Busy while a result waits for its data.
+  document.querySelector('main').toggleAttribute('aria-busy', state.ostn15.status === 'loading');
+  setHidden(element('following'), !state.following);
+  element('follow-bar').classList.toggle('following', state.following);
+}
+
+// The fields show what the result is made from and its answer on the other side (the
+// reference, or the position in the chosen notation); a refusal empties the other side,
+// so that an earlier answer never stands beside it looking like this one's. Fields typed
+// in since are the person's, and stay as typed.
+function renderFields(derived) {
+  const { source } = state;
+  if (source === null || state.edited) {
+    return;
+  }
+  const position = derived.answer ?? derived.position;
+  const [latitude, longitude] = position === undefined ? ['', ''] : anglesOf(position);
+  if (source.kind === 'reference') {
+    setValue(refInput, source.text);
+  } else {
+    setValue(refInput, derived.answer?.gridRef ?? '');
+  }
+  if (source.kind === 'position') {
+    setValue(latInput, source.latitude);
+    setValue(lonInput, source.longitude);
+  } else {
+    setValue(latInput, latitude);
+    setValue(lonInput, longitude);
+  }
+}
+
+// The message: the result's refusal by the field at fault, else the fix's loss, else the
+// last action's notice. A new refusal found by a button takes the person to the field.
+function renderMessage(derived, fresh) {
+  let text = derived?.error ?? '';
+  const field = text === '' ? null : derived.field;
+  if (text === '' && state.source?.kind === 'fix') {
+    text = state.lost;
+  }
+  if (text === '') {
+    text = state.notice;
+  }
+  showMessage(text, field, fresh);
+}
+
+// The message, next to the field it is about (null: about none), which is marked
+// invalid and described by it; an empty text takes it back and unmarks every field.
+function showMessage(text, field = null, fresh = true) {
+  for (const input of [refInput, latInput, lonInput]) {
+    if (input === field && text !== '') {
+      input.setAttribute('aria-invalid', 'true');
+      input.setAttribute('aria-describedby', 'message');
+    } else {
+      input.removeAttribute('aria-invalid');
+      input.removeAttribute('aria-describedby');
+    }
+  }
+  setText(message, text);
+  const place = field !== null && text !== '' ? (field.closest('.row') ?? field) : messageHome;
+  if (place.nextElementSibling !== message) {
+    place.after(message);
+  }
+  // The person goes on where the fault is, not on the button that found it.
+  if (fresh && field !== null && text !== '' && document.activeElement?.tagName === 'BUTTON') {
+    field.focus();
+  }
+}
+
+// The result panel, derived whole: the reference, the position in every notation, the
+// grid metres, for a fix its accuracy, age and height, what made it, the way to the
+// target, the map's mark and the address that opens it again.
+function renderResult(derived, fresh) {
+  const answer = derived?.answer;
+  if (answer === undefined) {
+    shown = null;
+    setHidden(element('result'), true);
+    setText(element('announcement'), '');
+    renderFixRows(null);
+    renderTarget(undefined);
+    renderMark(null);
+    return;
+  }
+  shown = { ref: answer.gridRef, position: answer, link: derived.link,
+            transformation: state.choices.transformation };
   // The address opens this result again: a reload shows it, a copy of it gives it.
-  if (link !== undefined) {
-    history.replaceState(null, '', `#${fragmentFor(link, shown.transformation)}`);
+  const fragment = `#${fragmentFor(shown.link, shown.transformation)}`;
+  if (location.hash !== fragment) {
+    history.replaceState(null, '', fragment);
   }
-  const national = position.grid === kNationalGrid;
-  const [easting, northing] = position.metres.split(' ');
-  element('result-easting').textContent = `${metresText(easting)} m`;
-  element('result-northing').textContent = `${metresText(northing)} m`;
-  showMapLink(position.geo);
-  element('result-ref').textContent = ref;
-  showBigDigits(ref);
+  const [easting, northing] = answer.metres.split(' ');
+  setText(element('result-easting'), `${metresText(easting)} m`);
+  setText(element('result-northing'), `${metresText(northing)} m`);
+  renderMapLink(answer.geo);
+  setText(element('result-ref'), answer.gridRef);
+  renderBigDigits(answer.gridRef);
   for (const notation of ['dec', 'dm', 'dms']) {
-    element(`result-${notation}`).textContent = breakable(position[notation]);
+    setText(element(`result-${notation}`), breakable(answer[notation]));
   }
-  const known = accuracy !== undefined;
-  element('accuracy-term').hidden = !known;
-  element('accuracy').hidden = !known;
-  element('fix-term').hidden = !known;
-  element('fix-age').hidden = !known;
-  element('fix-age').textContent = known ? 'now' : '';
-  if (!known) {
-    clearInterval(ageTimer);
-  }
-  element('accuracy').textContent = known ? accuracyText(accuracy) : '';
-  // A height is a fix's alone (showHeight): no other result keeps one.
-  for (const id of ['height-term', 'height', 'height-note']) {
-    element(id).hidden = true;
-  }
-  element('result-grid').textContent = position.grid;
+  renderFixRows(derived);
+  setText(element('result-grid'), answer.grid);
   // The Irish grids take the position as ETRS89 by their own method, whichever
   // transformation is chosen for the National Grid; a fix taken to ETRS89 at its date
   // says so.
-  const made = national ? kTransformationNames[chosen('transformation')] : position.grid;
-  const from = position.epoch ? ` from WGS84 at ${Number(position.epoch).toFixed(1)}` : '';
-  element('result-made').textContent = `${made}${from}, ${figures}`;
-  showWayToTarget();
-  element('result').hidden = false;
-  markOnMap();
+  const made = answer.grid === kNationalGrid ? kTransformationNames[shown.transformation]
+                                             : answer.grid;
+  const from = answer.epoch ? ` from WGS84 at ${Number(answer.epoch).toFixed(1)}` : '';
+  setText(element('result-made'), `${made}${from}, ${derived.made}`);
+  renderTarget(answer);
+  setHidden(element('result'), false);
+  renderMark(answer);
+  if (!fresh) {
+    return;
+  }
   // In view, also in landscape and with the keyboard up.
   element('result').scrollIntoView({ block: 'nearest' });
   // A fix announces a new reference only: a walker standing in one square hears it once.
-  if (accuracy === undefined || ref !== announcedRef) {
-    announceResult(`${ref}, ${position[chosen('notation')]}`);
+  const isFix = state.source.kind === 'fix';
+  if (!isFix || answer.gridRef !== rendered.ref) {
+    element('announcement').textContent = `${answer.gridRef}, ${answer[state.choices.notation]}`;
   }
-  announcedRef = ref;
+  rendered.ref = answer.gridRef;
+  if (!isFix) {
+    rememberRecent();
+  }
 }
 
-// The result's grid point on the map, with the square its reference names. The map is
-// the National Grid's: a point of the Irish grids is not put on it.
-function markOnMap() {
-  if (shown !== null && shown.position.grid !== kNationalGrid) {
-    map?.unmark();
-    return;
+// A fix's own rows: its accuracy, its age and its height; none for another result.
+function renderFixRows(derived) {
+  const accuracy = derived?.accuracy;
+  const known = accuracy !== undefined;
+  for (const id of ['accuracy-term', 'accuracy']) {
+    setHidden(element(id), !known);
   }
-  if (shown !== null) {
-    const [easting, northing] = shown.position.metres.split(' ').map(Number);
-    map?.mark(easting, northing, shown.ref.replace(/[^0-9]/g, '').length, shown.ref,
-              watchId !== null);
+  setText(element('accuracy'), known ? accuracyText(accuracy) : '');
+  renderFixAge();
+  renderHeight(known ? derived.answer : null);
+}
+
+// The fix's age: "now" while it is followed and not lost, else how old it is, counted on
+// every second.
+function renderFixAge() {
+  const isFix = shown !== null && state.source?.kind === 'fix';
+  setHidden(element('fix-term'), !isFix);
+  setHidden(element('fix-age'), !isFix);
+  const ageing = isFix && (!state.following || state.lost !== '');
+  if (isFix) {
+    const seconds = ageing ? Math.round((Date.now() - state.fix.time) / 1000) : 0;
+    setText(element('fix-age'), seconds < 1 ? 'now' : `last fix ${seconds} s ago`);
+  }
+  if (ageing && ageTimer === 0) {
+    ageTimer = setInterval(renderFixAge, 1000);
+  } else if (!ageing && ageTimer !== 0) {
+    clearInterval(ageTimer);
+    ageTimer = 0;
   }
 }
+
+// The fix's height, where the phone gives one: the altitude above the WGS84 ellipsoid,
+// as GPS measures it, made a height above the local sea-level datum by OSGM15 (the same
+// geoid under either transformation), with the phone's vertical accuracy.
+function renderHeight(answer) {
+  const coords = answer === null ? null : state.fix.position.coords;
+  const known = typeof coords?.altitude === 'number';
+  for (const id of ['height-term', 'height', 'height-note']) {
+    setHidden(element(id), !known);
+  }
+  let text = '';
+  if (known && state.osgm15.status === 'loading') {
+    const { percent } = state.osgm15;
+    text = `Loading the geoid, OSGM15 (5.1 MB)${percent === null ? '' : `: ${percent} %`}`;
+  } else if (known && state.osgm15.status === 'failed') {
+    text = 'No height: the geoid, OSGM15, needs the network once';
+  } else if (known) {
+    const { altitudeAccuracy } = coords;
+    const accuracy = typeof altitudeAccuracy === 'number' ? ` ± ${Math.round(altitudeAccuracy)} m` : '';
+    text = answer.height ? `${Math.round(Number(answer.height))} m${accuracy} above sea level (${answer.datum})`
+                         : `No height: ${answer.heightError}`;
+  }
+  setText(element('height-value'), text);
+}
+
+// The result's grid point on the map, with the square its reference names, kept in the
+// middle while following. The map is the National Grid's: a point of the Irish grids is
+// not put on it.
+function renderMark(answer) {
+  const onMap = answer !== null && answer.grid === kNationalGrid;
+  const key = onMap ? `${answer.metres} ${answer.gridRef} ${state.following}` : '';
+  if (map === null || key === rendered.mark) {
+    return;
+  }
+  rendered.mark = key;
+  if (!onMap) {
+    map.unmark();
+    return;
+  }
+  const [easting, northing] = answer.metres.split(' ').map(Number);
+  map.mark(easting, northing, answer.gridRef.replace(/[^0-9]/g, '').length, answer.gridRef,
+           state.following);
+}
+
+// The target field's text read as a reference, else as a position: its answer (with
+// geo and metres), or {error} in the words of the reading its text looks like.
+function readTarget(text) {
+  const asReference = toLatLongText(transformation(), text);
+  if (asReference.error === undefined) {
+    return asReference;
+  }
+  const asPosition = toGridWholeText(text, 10);
+  if (asPosition.error === undefined) {
+    return asPosition;
+  }
+  return /^\s*[A-Za-z]{2}/.test(text) ? asReference : asPosition;
+}
+
+// Degrees as a whole compass bearing, three digits: "047°".
+function compass(degrees) {
+  const whole = Math.round(((degrees % 360) + 360) % 360) % 360;
+  return `${String(whole).padStart(3, '0')}°`;
+}
+
+// The target field's own message: a target that does not read is marked invalid there;
+// a target before any result waits for one.
+function showTargetMessage(text, invalid) {
+  const input = element('target');
+  setText(element('target-message'), text);
+  if (invalid) {
+    input.setAttribute('aria-invalid', 'true');
+    input.setAttribute('aria-describedby', 'target-message');
+  } else {
+    input.removeAttribute('aria-invalid');
+    input.removeAttribute('aria-describedby');
+  }
+}
+
+// The target, when one is typed: its mark on the map where it lies on the National Grid,
+// and the way to it from the result's answer (undefined: no result), once way.js is in.
+function renderTarget(answer) {
+  const text = state.target.trim();
+  // A reference of OSTN15 reads once its data is in.
+  const readable = text !== '' &&
+                   (state.choices.transformation !== 'ostn15' || state.ostn15.status === 'loaded');
+  const target = readable ? readTarget(text) : null;
+  const good = target !== null && target.error === undefined;
+  renderMapTarget(good && target.grid === kNationalGrid ? target : null);
+  if (target !== null && !good) {
+    showTargetMessage(`Target: ${target.error}`, true);
+  } else {
+    showTargetMessage(text !== '' && answer === undefined
+                          ? 'The way to the target shows with the next result' : '', false);
+  }
+  const wanted = good && answer !== undefined;
+  if (wanted && way === null && !wayFailed) {
+    loadWay();
+  }
+  const shows = wanted && (way !== null || wayFailed);
+  for (const id of ['distance-term', 'distance']) {
+    setHidden(element(id), !shows);
+  }
+  const magnetic = shows && way !== null ? renderWay(answer, target) : null;
+  setHidden(element('bearing-term'), !shows || way === null);
+  setHidden(element('bearing'), !shows || way === null);
+  if (shows && way === null) {
+    setText(element('distance'), 'The way to a target could not be loaded');
+  }
+  renderArrow(magnetic);
+}
+
+// way.js, fetched the first time a target has a result to go from.
+function loadWay() {
+  wayLoading ??= import('./way.js').then((loaded) => {
+    way = loaded;
+  }, () => {
+    wayFailed = true;
+  }).finally(render);
+}
+
+// The way from the answer's position to the target: the distance along the ellipsoid,
+// and the bearing on the grid (from the eastings and northings), from true north (the
+// geodesic's) and from magnetic north (the World Magnetic Model's declination today).
+// Returns the magnetic bearing, or null where there is none.
+function renderWay(from, target) {
+  const [fromLatitude, fromLongitude] = from.geo.split(',').map(Number);
+  const [toLatitude, toLongitude] = target.geo.split(',').map(Number);
+  const [fromEasting, fromNorthing] = from.metres.split(' ').map(Number);
+  const [toEasting, toNorthing] = target.metres.split(' ').map(Number);
+  const { distance, bearing } = way.inverse(fromLatitude, fromLongitude, toLatitude, toLongitude);
+  setText(element('distance'),
+          distance < 1000 ? `${Math.round(distance)} m` : `${(distance / 1000).toFixed(2)} km`);
+  if (distance < 0.5) {
+    setText(element('bearing'), 'none: the target is here');
+    return null;
+  }
+  const grid = (Math.atan2(toEasting - fromEasting, toNorthing - fromNorthing) * 180) / Math.PI;
+  const bearings = `${compass(grid)} grid, ${compass(bearing)} true`;
+  announceWay(distance, grid);
+  let declination;
+  try {
+    declination = way.declination(fromLatitude, fromLongitude, new Date());
+  } catch {
+    // Outside the years of the World Magnetic Model the page carries.
+    setText(element('bearing'),
+            `${bearings}; no magnetic bearing: the World Magnetic Model here does not cover this date`);
+    return null;
+  }
+  setText(element('bearing'), `${bearings}, ${compass(bearing - declination)} magnetic`);
+  return bearing - declination;
+}
+
+// The way to the target is announced when it changes by a step a walker notices: a
+// tenth of the distance (at least 20 m) or 10 degrees of bearing.
+function announceWay(distance, grid) {
+  const last = rendered.way;
+  const turn = last === null ? 180 : Math.abs(((grid - last.grid + 540) % 360) - 180);
+  const step = last === null ? Infinity : Math.abs(distance - last.distance);
+  if (last !== null && step < Math.max(20, last.distance / 10) && turn < 10) {
+    return;
+  }
+  rendered.way = { distance, grid };
+  announce(`Target ${element('distance').textContent}, ${compass(grid)} grid`);
+}
+
+// The arrow towards the target from the way the phone points: the magnetic bearing to the
+// target against the phone's magnetic heading. Without a heading sensor, or a magnetic
+// bearing, no arrow.
+function renderArrow(magnetic) {
+  const { heading } = state;
+  const shows = heading !== null && magnetic !== null;
+  setHidden(element('arrow-term'), !shows);
+  setHidden(element('arrow-row'), !shows);
+  if (!shows) {
+    return;
+  }
+  const turn = ((((magnetic - heading) % 360) + 540) % 360) - 180;  // -180 to 180, right +
+  const degrees = Math.round(Math.abs(turn));
+  const arrow = element('arrow');
+  arrow.firstElementChild.setAttribute('transform', `rotate(${turn})`);
+  arrow.setAttribute('aria-label', degrees === 0 ? 'Straight ahead'
+                                   : `Turn ${degrees}° ${turn > 0 ? 'right' : 'left'}`);
+}
+
+// The target's mark on the map, and the way to it from the position.
+function renderMapTarget(target) {
+  const key = target === null ? '' : `${target.metres} ${target.gridRef}`;
+  if (map === null || key === rendered.target) {
+    return;
+  }
+  rendered.target = key;
+  const [easting, northing] = target === null ? [] : target.metres.split(' ').map(Number);
+  map.setTarget(target === null ? null : { easting, northing, reference: target.gridRef });
+}
+
+// The phone's heading, where it has a compass: Chromium's absolute orientation (alpha
+// counter-clockwise from north), Safari's compass heading; turned by the screen's own
+// rotation, so that the arrow points where the top of the screen does.
+function onOrientation(event) {
+  let degrees = null;
+  if (typeof event.webkitCompassHeading === 'number') {
+    degrees = event.webkitCompassHeading;
+  } else if (event.absolute && typeof event.alpha === 'number') {
+    degrees = 360 - event.alpha;
+  }
+  if (degrees === null) {
+    return;
+  }
+  state.heading = (degrees + (screen.orientation?.angle ?? 0)) % 360;
+  render();
+}
+
+// Browsers that ask before they give the phone's orientation do so on a tap: asked when a
+// target is set.
+function askForHeading() {
+  if (typeof DeviceOrientationEvent !== 'undefined' &&
+      typeof DeviceOrientationEvent.requestPermission === 'function') {
+    DeviceOrientationEvent.requestPermission().catch(() => {});
+  }
+}
+
 
 // Data fetched before the service worker controlled the page went past it, so it is
 // handed over once the worker does, to keep for offline use: no second transfer.
@@ -371,49 +801,6 @@ async function fetchData(file, expectedSize, progress) {
   return bytes;
 }
 
-// Loads OSTN15's data into the core, once however often it is asked for meanwhile, the
-// conversion buttons locked until it is in. True when it is.
-async function loadOstn15() {
-  const buttons = document.querySelectorAll('button[type=submit], #locate');
-  // A button that disables itself drops the focus to the page: it comes back after.
-  const focused = document.activeElement;
-  for (const button of buttons) {
-    button.disabled = true;
-  }
-  // The progress stands by the choice that asked for it; a result on screen says that it
-  // waits, so that no Helmert answer stands as if it were OSTN15's.
-  const progress = (text) => {
-    element('data-progress').textContent = text;
-  };
-  progress('Loading OSTN15 data (3.5 MB)');
-  if (shown !== null) {
-    element('result-made').textContent = 'Waiting for OSTN15 data';
-  }
-  try {
-    const bytes = await fetchData(kOstn15Data, 3507824, (percent) => {
-      progress(`Loading OSTN15 data (3.5 MB): ${percent} %`);
-    });
-    ostn15Loaded = handToCore(bytes, core._gridmere_load_ostn15) &&
-                   core._gridmere_has_ostn15() === 1;
-    progress(ostn15Loaded ? 'OSTN15 data loaded' : '');
-    if (!ostn15Loaded) {
-      refuse('The OSTN15 data could not be loaded');
-    }
-  } catch {
-    progress('');
-    refuse('The OSTN15 data could not be loaded: OSTN15 needs the network once');
-  } finally {
-    for (const button of buttons) {
-      button.disabled = button.id === 'locate' && watchId !== null;
-    }
-    if ((document.activeElement === document.body || document.activeElement === null) &&
-        focused instanceof HTMLElement && !focused.disabled) {
-      focused.focus();
-    }
-  }
-  return ostn15Loaded;
-}
-
 // Copies bytes into the core's memory for load, one of its data loaders. True when it
 // took them.
 function handToCore(bytes, load) {
@@ -424,192 +811,174 @@ function handToCore(bytes, load) {
   return taken;
 }
 
-// OSGM15's geoid, fetched the first time a fix gives a height (the service worker keeps
-// it from then on), its progress shown in the height row; then the fix shown again
-// with its height above sea level.
-function loadOsgm15() {
-  osgm15Loading ??= fetchData(kOsgm15Data, 5123076, (percent) => {
-    element('height-value').textContent = `Loading the geoid, OSGM15 (5.1 MB): ${percent} %`;
-  }).then((bytes) => {
-    osgm15Loaded = handToCore(bytes, core._gridmere_load_osgm15) &&
-                   core._gridmere_has_osgm15() === 1;
-  }).catch(() => {
-    element('height-value').textContent = 'No height: the geoid, OSGM15, needs the network once';
-  }).finally(() => {
-    osgm15Loading = null;
-    if (osgm15Loaded && lastFix !== null && shown?.fix === lastFix) {
-      onPosition(lastFix);
-    }
-  });
-}
 
-// OSTN15 needs its data, fetched the first time it is chosen (the service worker
-// keeps it from then on).
-async function transformationReady() {
-  if (chosen('transformation') !== 'ostn15' || ostn15Loaded) {
-    return true;
+// The data the state's result needs and the core lacks, fetched once: OSTN15's when it is
+// chosen for a result, OSGM15's geoid when a fix has an altitude (the service worker
+// keeps both from then on).
+function askForData() {
+  const { source, fix } = state;
+  if (state.choices.transformation === 'ostn15' && state.ostn15.status === 'absent' &&
+      source !== null && source.kind !== 'refusal') {
+    loadOstn15();
   }
-  ostn15Loading ??= loadOstn15().finally(() => {
-    ostn15Loading = null;
-  });
-  return ostn15Loading;
-}
-
-// A refusal empties the other side's fields too, so that an earlier answer never
-// stands beside it looking like this one's.
-async function toGridRef(run) {
-  lastCommand = toGridRef;
-  lastInputs = [latInput.value, lonInput.value];
-  if (latInput.value.trim() === '' && lonInput.value.trim() === '') {
-    refInput.value = '';
-    refuse('Enter a latitude and longitude', latInput);
-    return;
-  }
-  if (!(await transformationReady()) || run !== generation) {
-    return;
-  }
-  const figures = figuresFor();
-  const answer = toGridText(transformation(), latInput.value, lonInput.value, figures);
-  if (answer.error !== undefined) {
-    refInput.value = '';
-    refuse(answer.error, positionField(answer.error));
-    return;
-  }
-  showTypedGridAnswer(answer, figures);
-}
-
-// The reference made from a typed or linked position, kept among the recent ones.
-function showTypedGridAnswer(answer, figures) {
-  showMessage('');
-  refInput.value = answer.gridRef;
-  showResult(answer.gridRef, answer, figuresText(figures), undefined, `pos=${answer.geo}`);
-  rememberRecent();
-}
-
-async function toLatLong(run) {
-  lastCommand = toLatLong;
-  lastInputs = [refInput.value];
-  if (refInput.value.trim() === '') {
-    refusePosition('Enter a grid reference', refInput);
-    return;
-  }
-  if (!(await transformationReady()) || run !== generation) {
-    return;
-  }
-  const answer = toLatLongText(transformation(), refInput.value);
-  if (answer.error !== undefined) {
-    // As the command line points to to-grid, the page to its own button.
-    const hint = answer.error.endsWith('looks like a latitude and longitude') ? ': use to grid ref'
-                                                                              : '';
-    refusePosition(answer.error + hint, refInput);
-    return;
-  }
-  showReferenceAnswer(answer);
-}
-
-// A reference's position (typed, linked or tapped on the map), kept among the recent
-// ones.
-function showReferenceAnswer(answer) {
-  showMessage('');
-  showResult(answer.gridRef, answer, figuresRead(answer.gridRef), undefined,
-             `ref=${answer.gridRef}`);
-  showPositionFields();
-  rememberRecent();
-}
-
-// A point tapped on the map: its square of digits converted as a typed reference is,
-// into the reference field, as if typed there. Following stops, so that the next fix
-// does not take its place.
-function convertPoint(easting, northing, digits) {
-  if (watchId !== null) {
-    stopWatching();
-    announce('Paused: you tapped the map');
-  }
-  run(async (mine) => {
-    if (!(await transformationReady()) || mine !== generation) {
-      return;
-    }
-    const answer = result(core._gridmere_to_latlong_point(transformation(), digits, easting,
-                                                          northing));
-    refInput.value = answer.error === undefined ? answer.gridRef : '';
-    lastCommand = toLatLong;
-    lastInputs = [refInput.value];
-    if (answer.error !== undefined) {
-      refusePosition(answer.error);
-      return;
-    }
-    showReferenceAnswer(answer);
-  });
-}
-
-// The reference of the square of digits that holds a grid point, null off the grid.
-function squareName(easting, northing, digits) {
-  return core.UTF8ToString(core._gridmere_grid_ref_text(easting, northing, digits)) || null;
-}
-
-// The device's position as a grid reference, from its numbers.
-function onPosition(position) {
-  if (chosen('transformation') === 'ostn15' && !ostn15Loaded) {
-    // OSTN15 was chosen while the position was followed: its data first.
-    run(transformationReady).then(() => {
-      if (ostn15Loaded) {
-        onPosition(position);
-      }
-    });
-    return;
-  }
-  // The same fix converted again (a new choice, the geoid come in) keeps its age and
-  // its loss: only a new fix is "now".
-  const fresh = position !== lastFix;
-  if (fresh) {
-    lastFix = position;
-    lastFixTime = Date.now();
-    lostMessage = '';
-    clearInterval(ageTimer);
-  }
-  const { latitude, longitude, accuracy } = position.coords;
-  const figures = figuresFor(accuracy);
-  const answer = toGridOf(position, figures);
-  if (answer.error !== undefined) {
-    // Off the grid: the phone's own position stays in view with the message.
-    refInput.value = '';
-    refuse(answer.error);
-    showPositionFields(positionOf(latitude, longitude));
-    return;
-  }
-  showMessage('');
-  refInput.value = answer.gridRef;
-  showResult(answer.gridRef, answer, figuresText(figures), accuracy, `pos=${answer.geo}`);
-  shown.fix = position;
-  showPositionFields();
-  showHeight(position.coords, answer);
-  if (!fresh) {
-    showFixAge();
-    showMessage(lostMessage);
-  }
-}
-
-// The fix's height, where the phone gives one: the altitude above the WGS84 ellipsoid,
-// as GPS measures it, made a height above the local sea-level datum by OSGM15 (the same
-// geoid under either transformation); the geoid is fetched the first time.
-function showHeight({ altitude, altitudeAccuracy }, answer) {
-  const known = typeof altitude === 'number';
-  element('height-term').hidden = !known;
-  element('height').hidden = !known;
-  element('height-note').hidden = !known;
-  if (!known) {
-    element('height-value').textContent = '';
-    return;
-  }
-  if (!osgm15Loaded) {
-    element('height-value').textContent = 'Loading the geoid, OSGM15 (5.1 MB)';
+  if (source?.kind === 'fix' && typeof fix.position.coords.altitude === 'number' &&
+      state.osgm15.status === 'absent') {
     loadOsgm15();
+  }
+}
+
+// OSTN15's data into the core, the progress by the Transformation choice that asked for it.
+function loadOstn15() {
+  const ostn15 = state.ostn15;
+  ostn15.status = 'loading';
+  ostn15.progress = 'Loading OSTN15 data (3.5 MB)';
+  fetchData(kOstn15Data, 3507824, (percent) => {
+    ostn15.progress = `Loading OSTN15 data (3.5 MB): ${percent} %`;
+    render();
+  }).then((bytes) => {
+    const loaded = handToCore(bytes, core._gridmere_load_ostn15) && core._gridmere_has_ostn15() === 1;
+    ostn15.status = loaded ? 'loaded' : 'failed';
+    ostn15.progress = loaded ? 'OSTN15 data loaded' : '';
+    ostn15.failure = 'The OSTN15 data could not be loaded';
+  }, () => {
+    ostn15.status = 'failed';
+    ostn15.progress = '';
+    ostn15.failure = 'The OSTN15 data could not be loaded: OSTN15 needs the network once';
+  }).finally(render);
+}
+
+// OSGM15's geoid into the core, its progress in the height row.
+function loadOsgm15() {
+  const osgm15 = state.osgm15;
+  osgm15.status = 'loading';
+  osgm15.percent = null;
+  fetchData(kOsgm15Data, 5123076, (percent) => {
+    osgm15.percent = percent;
+    render();
+  }).then((bytes) => {
+    const loaded = handToCore(bytes, core._gridmere_load_osgm15) && core._gridmere_has_osgm15() === 1;
+    osgm15.status = loaded ? 'loaded' : 'failed';
+  }, () => {
+    osgm15.status = 'failed';
+  }).finally(render);
+}
+
+// A conversion the person asked for: its source, which the fields show from now on. Data
+// that failed to come is asked for again.
+function convert(source) {
+  state.source = source;
+  state.edited = false;
+  state.notice = '';
+  state.conversion += 1;
+  if (state.ostn15.status === 'failed') {
+    state.ostn15.status = 'absent';
+  }
+  render();
+}
+
+// A new choice. A notation shows the same result; a typed position's fields show it in
+// the new notation too, and it is made from then on from the exact doubles they were
+// read as. Figures or a transformation make the result again, unless the fields have
+// been typed in since: it would be of texts no longer there, so it goes.
+function choose(name, value) {
+  state.choices[name] = value;
+  remember(name, value);
+  if (name === 'notation') {
+    if (!state.edited && state.source?.kind === 'position' && shown !== null) {
+      state.source = { kind: 'whole', text: shown.position.geo };
+    }
+  } else if (state.edited) {
+    state.source = null;
+  }
+  if (name === 'transformation' && state.ostn15.status === 'failed') {
+    state.ostn15.status = 'absent';
+  }
+  render();
+}
+
+// A point tapped on the map: its square of digits converted as a typed reference is.
+// Following pauses, so that the next fix does not take its place.
+function convertPoint(easting, northing, digits) {
+  pauseFollowing('you tapped the map');
+  convert({ kind: 'point', easting, northing, digits });
+}
+
+// The device's position, while it is followed: each fix is "now" and the result.
+function onPosition(position) {
+  if (!state.following) {
     return;
   }
-  const accuracy = typeof altitudeAccuracy === 'number' ? ` ± ${Math.round(altitudeAccuracy)} m` : '';
-  element('height-value').textContent = answer.height
-      ? `${Math.round(Number(answer.height))} m${accuracy} above sea level (${answer.datum})`
-      : `No height: ${answer.heightError}`;
+  state.fix = { position, time: Date.now() };
+  state.fixes += 1;
+  state.lost = '';
+  state.source = { kind: 'fix' };
+  state.edited = false;
+  state.notice = '';
+  if (state.osgm15.status === 'failed') {
+    state.osgm15.status = 'absent';  // asked for again with the next fix
+  }
+  render();
+}
+
+const kInsecure = 'Your position needs a secure (https) page';
+
+// A fix that does not come: the last one stays with its age and the loss, while it is
+// shown; else a refusal in place of any result. A refused permission stops following.
+function positionFailure(error) {
+  const loss = error.code === error.TIMEOUT ? 'No position yet: waiting for a fix'
+                                            : 'No position: the device has no fix';
+  if (error.code !== error.PERMISSION_DENIED && state.source?.kind === 'fix' && shown !== null) {
+    state.lost = loss;
+    render();
+    return;
+  }
+  if (error.code === error.PERMISSION_DENIED) {
+    stopWatching();
+  }
+  convert({ kind: 'refusal',
+            text: error.code !== error.PERMISSION_DENIED ? loss
+                  : window.isSecureContext ? 'Position refused: this page may not use your location'
+                                           : kInsecure });
+}
+
+function startWatching() {
+  if (!('geolocation' in navigator)) {
+    state.notice = 'This browser gives no position';
+    render();
+    return;
+  }
+  if (!window.isSecureContext) {
+    convert({ kind: 'refusal', text: kInsecure });
+    return;
+  }
+  state.notice = '';
+  state.following = true;
+  watchId = navigator.geolocation.watchPosition(onPosition, positionFailure,
+                                                { enableHighAccuracy: true, maximumAge: 0,
+                                                  timeout: 30000 });
+  render();
+  keepAwake();
+}
+
+function stopWatching() {
+  if (watchId !== null) {
+    navigator.geolocation.clearWatch(watchId);
+    watchId = null;
+  }
+  state.following = false;
+  state.lost = '';
+  render();
+  releaseWakeLock();
+}
+
+// Typing, a map tap or a link pause following, so that the next fix does not write over
+// what the person did; "Use my position" resumes.
+function pauseFollowing(reason) {
+  if (!state.following) {
+    return;
+  }
+  stopWatching();
+  announce(`Paused: ${reason}`);
 }
 
 const kRecentCount = 20;
@@ -711,7 +1080,7 @@ function showRecent(list = recentList()) {
 // The result shown into Recent, first, under name when there is one; an entry of the
 // same link and transformation goes, its name kept if this one has none.
 function rememberRecent(name = '') {
-  const text = `${shown.ref} ${shown.position[chosen('notation')]}`;
+  const text = `${shown.ref} ${shown.position[state.choices.notation]}`;
   const same = (old) => old.link === shown.link && old.transformation === shown.transformation;
   const earlier = recentList();
   const entry = { link: shown.link, text, transformation: shown.transformation,
@@ -719,159 +1088,6 @@ function rememberRecent(name = '') {
   keepRecent([entry, ...earlier.filter((old) => !same(old))]);
 }
 
-// The target field's text read as a reference, else as a position: its answer (with
-// geo and metres), or {error} in the words of the reading its text looks like.
-function readTarget(text) {
-  const asReference = toLatLongText(transformation(), text);
-  if (asReference.error === undefined) {
-    return asReference;
-  }
-  const asPosition = toGridWholeText(text, 10);
-  if (asPosition.error === undefined) {
-    return asPosition;
-  }
-  return /^\s*[A-Za-z]{2}/.test(text) ? asReference : asPosition;
-}
-
-// Degrees as a whole compass bearing, three digits: "047°".
-function compass(degrees) {
-  const whole = Math.round(((degrees % 360) + 360) % 360) % 360;
-  return `${String(whole).padStart(3, '0')}°`;
-}
-
-// The way from the result's position to the target, when one is typed: the distance
-// along the ellipsoid, and the bearing on the grid (from the eastings and northings),
-// from true north (the geodesic's) and from magnetic north (the World Magnetic Model's
-// declination today).
-// The target field's own message: a target that does not read is marked invalid there;
-// a target before any result waits for one.
-function showTargetMessage(text, invalid) {
-  const input = element('target');
-  element('target-message').textContent = text;
-  if (invalid) {
-    input.setAttribute('aria-invalid', 'true');
-    input.setAttribute('aria-describedby', 'target-message');
-  } else {
-    input.removeAttribute('aria-invalid');
-    input.removeAttribute('aria-describedby');
-  }
-}
-
-async function showWayToTarget() {
-  const text = element('target').value.trim();
-  const target = text === '' ? null : readTarget(text);
-  const shows = target !== null && target.error === undefined && shown !== null;
-  // On the map where it lies on the National Grid, the map's own grid.
-  const onMap = target !== null && target.error === undefined && target.grid === kNationalGrid;
-  const [targetEasting, targetNorthing] = onMap ? target.metres.split(' ').map(Number) : [];
-  mapTarget = onMap ? { easting: targetEasting, northing: targetNorthing, reference: target.gridRef }
-                    : null;
-  map?.setTarget(mapTarget);
-  for (const id of ['distance-term', 'distance', 'bearing-term', 'bearing']) {
-    element(id).hidden = !shows;
-  }
-  magneticWay = null;  // until the way below is known
-  showArrow();
-  if (target !== null && target.error !== undefined) {
-    showTargetMessage(`Target: ${target.error}`, true);
-    return;
-  }
-  showTargetMessage(target !== null && shown === null
-                        ? 'The way to the target shows with the next result' : '', false);
-  if (!shows) {
-    return;
-  }
-  if (way === null) {
-    try {
-      way = await import('./way.js');
-    } catch {
-      element('distance').textContent = 'The way to a target could not be loaded';
-      return;
-    }
-  }
-  const [fromLatitude, fromLongitude] = shown.position.geo.split(',').map(Number);
-  const [toLatitude, toLongitude] = target.geo.split(',').map(Number);
-  const [fromEasting, fromNorthing] = shown.position.metres.split(' ').map(Number);
-  const [toEasting, toNorthing] = target.metres.split(' ').map(Number);
-  const { distance, bearing } = way.inverse(fromLatitude, fromLongitude, toLatitude, toLongitude);
-  element('distance').textContent =
-      distance < 1000 ? `${Math.round(distance)} m` : `${(distance / 1000).toFixed(2)} km`;
-  if (distance < 0.5) {
-    element('bearing').textContent = 'none: the target is here';
-    return;
-  }
-  const grid = (Math.atan2(toEasting - fromEasting, toNorthing - fromNorthing) * 180) / Math.PI;
-  const bearings = `${compass(grid)} grid, ${compass(bearing)} true`;
-  let declination;
-  try {
-    declination = way.declination(fromLatitude, fromLongitude, new Date());
-  } catch {
-    // Outside the years of the World Magnetic Model the page carries.
-    element('bearing').textContent =
-        `${bearings}; no magnetic bearing: the World Magnetic Model here does not cover this date`;
-    return;
-  }
-  element('bearing').textContent = `${bearings}, ${compass(bearing - declination)} magnetic`;
-  magneticWay = bearing - declination;
-  showArrow();
-  announceWay(distance, grid);
-}
-
-// The arrow towards the target from the way the phone points: the magnetic bearing to the
-// target against the phone's magnetic heading. Without a heading sensor, or a magnetic
-// bearing, no arrow.
-function showArrow() {
-  const shows = heading !== null && magneticWay !== null && !element('bearing').hidden;
-  element('arrow-term').hidden = !shows;
-  element('arrow-row').hidden = !shows;
-  if (!shows) {
-    return;
-  }
-  const turn = ((((magneticWay - heading) % 360) + 540) % 360) - 180;  // -180 to 180, right +
-  const degrees = Math.round(Math.abs(turn));
-  const arrow = element('arrow');
-  arrow.firstElementChild.setAttribute('transform', `rotate(${turn})`);
-  arrow.setAttribute('aria-label', degrees === 0 ? 'Straight ahead'
-                                   : `Turn ${degrees}° ${turn > 0 ? 'right' : 'left'}`);
-}
-
-// The phone's heading, where it has a compass: Chromium's absolute orientation (alpha
-// counter-clockwise from north), Safari's compass heading; turned by the screen's own
-// rotation, so that the arrow points where the top of the screen does.
-function onOrientation(event) {
-  let degrees = null;
-  if (typeof event.webkitCompassHeading === 'number') {
-    degrees = event.webkitCompassHeading;
-  } else if (event.absolute && typeof event.alpha === 'number') {
-    degrees = 360 - event.alpha;
-  }
-  if (degrees === null) {
-    return;
-  }
-  heading = (degrees + (screen.orientation?.angle ?? 0)) % 360;
-  showArrow();
-}
-
-// Browsers that ask before they give the phone's orientation do so on a tap: asked when a
-// target is set.
-function askForHeading() {
-  if (typeof DeviceOrientationEvent !== 'undefined' &&
-      typeof DeviceOrientationEvent.requestPermission === 'function') {
-    DeviceOrientationEvent.requestPermission().catch(() => {});
-  }
-}
-
-// The way to the target is announced when it changes by a step a walker notices: a
-// tenth of the distance (at least 20 m) or 10 degrees of bearing.
-function announceWay(distance, grid) {
-  const turn = announcedWay === null ? 180 : Math.abs(((grid - announcedWay.grid + 540) % 360) - 180);
-  const step = announcedWay === null ? Infinity : Math.abs(distance - announcedWay.distance);
-  if (announcedWay !== null && step < Math.max(20, announcedWay.distance / 10) && turn < 10) {
-    return;
-  }
-  announcedWay = { distance, grid };
-  announce(`Target ${element('distance').textContent}, ${compass(grid)} grid`);
-}
 
 // The fragment of a result's link ("pos=51.5007,-0.1246"), URL-encoded, with OSTN15's
 // choice when it made the result: a link opens as it was made.
@@ -886,110 +1102,6 @@ function linkFor(link, transformation = shown?.transformation) {
   return `${location.origin}${location.pathname}#${fragmentFor(link, transformation)}`;
 }
 
-// A link's conversion: #ref=REFERENCE or #pos=POSITION, URL-encoded, and the
-// transformation that made it when not Helmert (&transformation=ostn15). Following
-// pauses: the link's answer stays until "Use my position".
-async function openLink() {
-  const match = /^#(ref|pos)=([^&]*)(?:&transformation=(helmert|ostn15))?$/s.exec(location.hash);
-  if (match === null) {
-    return;
-  }
-  let text;
-  try {
-    text = decodeURIComponent(match[2]);
-  } catch {
-    return;  // not URL-encoded: nothing to open
-  }
-  if (watchId !== null) {
-    stopWatching();
-    announce('Paused: you opened a link');
-  }
-  if (match[3] !== undefined && match[3] !== chosen('transformation')) {
-    const radio = document.querySelector(`input[name=transformation][value=${match[3]}]`);
-    radio.checked = true;
-    remember('transformation', match[3]);
-  }
-  if (match[1] === 'ref') {
-    refInput.value = text;
-    await run(toLatLong);
-    return;
-  }
-  await run(async (mine) => {
-    if (!(await transformationReady()) || mine !== generation) {
-      return;
-    }
-    const figures = figuresFor();
-    const answer = toGridWholeText(text, figures);
-    if (answer.error !== undefined) {
-      refuse(answer.error, latInput);
-      return;
-    }
-    showTypedGridAnswer(answer, figures);
-    showPositionFields();
-    lastCommand = toGridRef;
-    lastInputs = [latInput.value, lonInput.value];
-  });
-}
-
-// The age of the fix shown: "now" for a fix under a second old, else how old it is.
-function showFixAge() {
-  const seconds = Math.round((Date.now() - lastFixTime) / 1000);
-  element('fix-age').textContent = seconds < 1 ? 'now' : `last fix ${seconds} s ago`;
-}
-
-// The fix shown goes on ageing on screen (a lost fix, a stop, a pause).
-function keepFixAgeing() {
-  clearInterval(ageTimer);
-  if (shown?.fix !== undefined) {
-    showFixAge();
-    ageTimer = setInterval(showFixAge, 1000);
-  }
-}
-
-function positionFailure(error) {
-  if (error.code !== error.PERMISSION_DENIED && lastFix !== null && shown !== null) {
-    lostMessage = error.code === error.TIMEOUT ? 'No position yet: waiting for a fix'
-                                               : 'No position: the device has no fix';
-    showMessage(lostMessage);
-    keepFixAgeing();
-    return;
-  }
-  refInput.value = '';
-  latInput.value = '';
-  lonInput.value = '';
-  if (error.code === error.PERMISSION_DENIED) {
-    stopWatching();
-    refuse(window.isSecureContext ? 'Position refused: this page may not use your location'
-                                  : kInsecure);
-  } else if (error.code === error.TIMEOUT) {
-    refuse('No position yet: waiting for a fix');
-  } else {
-    refuse('No position: the device has no fix');
-  }
-}
-
-// Disables button, handing the focus on to next when button had it.
-function disable(button, next) {
-  next.disabled = false;
-  if (document.activeElement === button) {
-    next.focus();
-  }
-  button.disabled = true;
-}
-
-function stopWatching() {
-  if (watchId !== null) {
-    navigator.geolocation.clearWatch(watchId);
-    watchId = null;
-  }
-  lastFix = null;
-  lostMessage = '';
-  keepFixAgeing();
-  disable(element('stop'), element('locate'));
-  element('following').hidden = true;
-  element('follow-bar').classList.remove('following');
-  releaseWakeLock();
-}
 
 function releaseWakeLock() {
   wakeLock?.release().catch(() => {});
@@ -1000,12 +1112,12 @@ function releaseWakeLock() {
 // The browser lets the lock go whenever the page is hidden; it is asked for again when
 // the page comes back.
 function keepAwake() {
-  if (watchId === null || !element('keep-awake').checked || document.visibilityState !== 'visible' ||
+  if (!state.following || !element('keep-awake').checked || document.visibilityState !== 'visible' ||
       (wakeLock !== null && !wakeLock.released)) {
     return;
   }
   navigator.wakeLock?.request('screen').then((lock) => {
-    if (watchId === null) {
+    if (!state.following) {
       lock.release().catch(() => {});
       return;
     }
@@ -1013,45 +1125,15 @@ function keepAwake() {
   }).catch(() => {});
 }
 
-// Typing into a field while following pauses it, so that the next fix does not write
-// over what is typed; "Use my position" resumes.
-function pauseWatching() {
-  if (watchId === null) {
-    return;
-  }
-  stopWatching();
-  announce('Paused: you are typing');
-}
-
-const kInsecure = 'Your position needs a secure (https) page';
-
-async function startWatching() {
-  if (!('geolocation' in navigator)) {
-    showMessage('This browser gives no position');
-    return;
-  }
-  if (!window.isSecureContext) {
-    refuse(kInsecure);
-    return;
-  }
-  if (!(await transformationReady())) {
-    return;
-  }
-  showMessage('');
-  disable(element('locate'), element('stop'));
-  element('following').hidden = false;
-  element('follow-bar').classList.add('following');
-  watchId = navigator.geolocation.watchPosition(onPosition, positionFailure,
-                                                { enableHighAccuracy: true, maximumAge: 0,
-                                                  timeout: 30000 });
-  keepAwake();
-}
 
 // The reference alone, as large as the screen allows, for reading at arm's length or
 // calling out on a radio: each group on a line of its own. It follows every result,
 // each fix while following too.
-function showBigDigits(ref) {
+function renderBigDigits(ref) {
   const lines = element('big-ref');
+  if (lines.getAttribute('aria-label') === ref) {
+    return;
+  }
   lines.replaceChildren(...ref.split(' ').map((group) => {
     const line = document.createElement('span');
     line.textContent = group;
@@ -1062,7 +1144,7 @@ function showBigDigits(ref) {
 
 // A phone hands a geo: link to its map app; a desktop has none for it, and gets the
 // place on OpenStreetMap's site instead, in a new tab.
-function showMapLink(geo) {
+function renderMapLink(geo) {
   const link = element('geo-link');
   if (matchMedia('(pointer: coarse)').matches) {
     link.href = `geo:${geo}`;
@@ -1083,108 +1165,64 @@ async function copy(text) {
     await navigator.clipboard.writeText(text);
     announce(`Copied ${text}`);
   } catch {
-    showMessage('Copying is not allowed here');
+    state.notice = 'Copying is not allowed here';
+    render();
   }
 }
 
+
+// A link's conversion: #ref=REFERENCE or #pos=POSITION, URL-encoded, and the
+// transformation that made it when not Helmert (&transformation=ostn15). Following
+// pauses: the link's answer stays until "Use my position".
+function openLink() {
+  const match = /^#(ref|pos)=([^&]*)(?:&transformation=(helmert|ostn15))?$/s.exec(location.hash);
+  if (match === null) {
+    return;
+  }
+  let text;
+  try {
+    text = decodeURIComponent(match[2]);
+  } catch {
+    return;  // not URL-encoded: nothing to open
+  }
+  pauseFollowing('you opened a link');
+  if (match[3] !== undefined) {
+    state.choices.transformation = match[3];
+    remember('transformation', match[3]);
+  }
+  convert(match[1] === 'ref' ? { kind: 'reference', text } : { kind: 'whole', text });
+}
+
+// The choices remembered on the device, and each radio button's change.
 function restoreChoices() {
   for (const name of kChoices) {
     const saved = recall(name);
     for (const radio of document.querySelectorAll(`input[name="${name}"]`)) {
-      if (radio.value === saved) {
-        radio.checked = true;
+      if (radio.checked) {
+        state.choices[name] = radio.value;
       }
-      radio.addEventListener('change', () => {
-        remember(name, radio.value);
-        if (name === 'notation') {
-          if (shown !== null) {
-            showPositionFields();
-            // The fields show the result's own position in the new notation: they still
-            // hold what the result was made from.
-            if (lastCommand === toGridRef) {
-              lastInputs = [latInput.value, lonInput.value];
-            }
-          }
-        } else {
-          convertAgain();
-        }
-      });
+      radio.addEventListener('change', () => choose(name, radio.value));
     }
-  }
-}
-
-// A result of the figures or transformation no longer chosen is made again with the
-// new choice: the last fix while following, else the last typed conversion while its
-// texts are as it read them (else the result is of texts no longer there: it goes).
-function convertAgain() {
-  if (watchId !== null && lastFix !== null) {
-    onPosition(lastFix);
-    return;
-  }
-  if (lastCommand === null || shown === null) {
-    return;
-  }
-  const inputs = lastCommand === toGridRef ? [latInput.value, lonInput.value] : [refInput.value];
-  if (inputs.join('\n') !== lastInputs.join('\n')) {
-    clearResult();
-    return;
-  }
-  if (lastCommand !== toGridRef) {
-    // A position typed since into the other fields is not written over: the result goes.
-    const [latitude, longitude] = shown.position[chosen('notation')].split(' ');
-    if (latInput.value !== latitude || lonInput.value !== longitude) {
-      clearResult();
-      return;
-    }
-    run(lastCommand);
-    return;
-  }
-  // A position converted again from the very doubles it was read as, whatever notation its
-  // fields show now.
-  const geo = shown.position.geo;
-  run(async (mine) => {
-    if (!(await transformationReady()) || mine !== generation) {
-      return;
-    }
-    const figures = figuresFor();
-    const answer = toGridWholeText(geo, figures);
-    if (answer.error !== undefined) {
-      refInput.value = '';
-      refuse(answer.error);
-      return;
-    }
-    showTypedGridAnswer(answer, figures);
-  });
-}
-
-// Runs a command, the page marked busy (aria-busy) until it has shown its result or
-// message: the first OSTN15 conversion waits for the data.
-let busy = 0;  // commands running
-async function run(command) {
-  const main = document.querySelector('main');
-  busy += 1;
-  main.setAttribute('aria-busy', 'true');
-  const mine = ++generation;
-  try {
-    await command(mine);
-  } finally {
-    busy -= 1;
-    if (busy === 0) {
-      main.removeAttribute('aria-busy');
+    if (document.querySelector(`input[name="${name}"][value="${saved}"]`) !== null) {
+      state.choices[name] = saved;
     }
   }
 }
 
 function connect() {
-  // Going to a field to type overtakes a conversion still waiting for its data: it
-  // would answer texts no longer there, and write into the field being typed in.
+  // Typing in a field makes it the person's: nothing writes over it, following pauses,
+  // and a conversion still waiting for its data is overtaken (it would answer texts no
+  // longer there).
   for (const input of [refInput, latInput, lonInput]) {
-    for (const event of ['focus', 'keydown', 'input']) {
-      input.addEventListener(event, () => {
-        generation += 1;
-      });
-    }
-    input.addEventListener('input', pauseWatching);
+    input.addEventListener('input', () => {
+      state.edited = true;
+      if (state.ostn15.status !== 'loaded' && state.choices.transformation === 'ostn15' &&
+          state.source?.kind !== 'refusal') {
+        state.source = null;
+      }
+      pauseFollowing('you are typing');
+      render();
+    });
   }
   // A whole position pasted into either angle's field fills both, as the target field and
   // links read it; typed, each field stays one angle of its own.
@@ -1193,31 +1231,33 @@ function connect() {
       const read = readPositionText(event.clipboardData?.getData('text') ?? '');
       if (read.error === undefined) {
         event.preventDefault();
-        showPositionFields(read);
-        pauseWatching();
+        [latInput.value, lonInput.value] = anglesOf(read);
+        input.dispatchEvent(new Event('input'));
       }
     });
   }
   element('to-grid-ref').addEventListener('submit', (event) => {
     event.preventDefault();
-    run(toGridRef);
+    convert({ kind: 'position', latitude: latInput.value, longitude: lonInput.value });
   });
   element('to-lat-long').addEventListener('submit', (event) => {
     event.preventDefault();
-    run(toLatLong);
+    convert({ kind: 'reference', text: refInput.value });
   });
   window.addEventListener('deviceorientationabsolute', onOrientation);
   window.addEventListener('deviceorientation', onOrientation);
+  const target = element('target');
+  const setTarget = () => {
+    state.target = target.value;
+    remember('target', target.value);
+    render();
+  };
   element('to-target').addEventListener('submit', (event) => {
     event.preventDefault();
     askForHeading();
-    remember('target', element('target').value);
-    showWayToTarget();
+    setTarget();
   });
-  element('target').addEventListener('change', () => {
-    remember('target', element('target').value);
-    showWayToTarget();
-  });
+  target.addEventListener('change', setTarget);
   element('locate').addEventListener('click', startWatching);
   element('stop').addEventListener('click', stopWatching);
   element('big-digits').addEventListener('click', () => element('big').showModal());
@@ -1235,7 +1275,7 @@ function connect() {
   document.addEventListener('visibilitychange', keepAwake);
   element('copy-ref').addEventListener('click', () => copy(shown.ref));
   element('copy-position').addEventListener('click',
-                                            () => copy(shown.position[chosen('notation')]));
+                                            () => copy(shown.position[state.choices.notation]));
   element('copy-link').addEventListener('click', () => copy(linkFor(shown.link)));
   let cleared = null;  // the list before Clear, until Undo or a new entry
   element('clear-recent').addEventListener('click', () => {
@@ -1266,7 +1306,7 @@ function connect() {
     share.hidden = false;
     share.addEventListener('click', () => {
       navigator.share({ title: 'Gridmere',
-                        text: `${shown.ref}\n${shown.position[chosen('notation')]}`,
+                        text: `${shown.ref}\n${shown.position[state.choices.notation]}`,
                         url: linkFor(shown.link) })
           .catch(() => {});  // the person closed the share sheet
     });
@@ -1289,8 +1329,7 @@ async function showMap() {
   map = loaded.createMap({ svg: element('map'), zoomIn: element('zoom-in'),
                            zoomOut: element('zoom-out'), squareName, onTap: convertPoint });
   element('map').removeAttribute('aria-busy');
-  map.setTarget(mapTarget);
-  markOnMap();
+  render();
 }
 
 // Loads the core; a failure says so, with a way to try again, instead of leaving every
@@ -1305,19 +1344,19 @@ async function loadCore() {
     element('map-section').hidden = true;  // it has nothing to show without the core
     return;
   }
-  for (const button of document.querySelectorAll('button[type=submit], #locate')) {
-    button.disabled = false;
-  }
   document.documentElement.dataset.ready = 'true';
+  render();
   showMap();
-  await openLink();
+  openLink();
   window.addEventListener('hashchange', openLink);
 }
 
 restoreChoices();
-element('target').value = recall('target') ?? '';
+state.target = recall('target') ?? '';
+element('target').value = state.target;
 connect();
 showRecent();
+render();
 element('retry').addEventListener('click', () => window.location.reload());
 if ('serviceWorker' in navigator) {
   // A new worker that takes over from one that served this page brings a new version:
