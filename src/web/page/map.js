@@ -80,12 +80,16 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   let target = null;  // { easting, northing, reference }
   let frame = 0;
 
-  // The map's drawing area in CSS px, inside its border.
-  const box = () => {
+  // The map's drawing area in CSS px, inside its border, as last laid out: read when the
+  // resize observer reports it, where it costs no layout, so that marking the map in the
+  // middle of the page's changes does not force one.
+  const measure = () => {
     const width = svg.clientWidth;
     const height = svg.clientHeight;
     return width > 0 && height > 0 ? { width, height } : { width: 400, height: 500 };
   };
+  let size = null;
+  const box = () => size ?? measure();
   // Metres across the whole grid in view, and per CSS pixel now.
   const widest = () => {
     const { width, height } = box();
@@ -196,29 +200,17 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
     svg.setAttribute('aria-label', `${shown}; ${seen}`);
   }
 
-  function drawNow() {
-    frame = 0;
-    clampView();
-    Object.assign(drawn, view);
-    const metres = perPixel();
-    const tall = box().height * metres;
-    const left = view.x - view.across / 2;
-    const top = view.y - tall / 2;
-    const right = left + view.across;
-    const bottom = top + tall;
-    svg.setAttribute('viewBox', `${left} ${top} ${view.across} ${tall}`);
+  // The grid's lines within the view, each spacing drawn while its lines are far enough
+  // apart, and the squares' letters and the lines' numbers.
+  function drawView(left, top, right, bottom, metres, finest) {
     texts.setAttribute('transform', `translate(${left} ${top}) scale(${metres})`);
     const px = (x, y) => [(x - left) / metres, (y - top) / metres];
-
-    // The lines of each spacing far enough apart, within the grid and the view.
     texts.replaceChildren();
-    let finest = 100000;
     for (const { spacing, path } of lines) {
       if (spacing / metres < kLineGap) {
         path.setAttribute('d', '');
         continue;
       }
-      finest = spacing;
       const x0 = Math.max(0, left);
       const x1 = Math.min(kEast, right);
       const y0 = Math.max(0, top);
@@ -271,6 +263,28 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
            y += step) {
         text(kilometres(kNorth - y), 2, px(left, y)[1] - 2, 11, 'number');
       }
+    }
+  }
+
+  function drawNow() {
+    frame = 0;
+    clampView();
+    Object.assign(drawn, view);
+    const metres = perPixel();
+    const tall = box().height * metres;
+    const left = view.x - view.across / 2;
+    const top = view.y - tall / 2;
+    const right = left + view.across;
+    const bottom = top + tall;
+    // The view's lines and texts are drawn again only when the view moves: a mark or a
+    // target alone changes their few shapes, and the map is not laid out anew.
+    const viewBox = `${left} ${top} ${view.across} ${tall}`;
+    const moved = viewBox !== svg.getAttribute('viewBox');
+    const finest = lines.reduce((fine, { spacing }) => (spacing / metres < kLineGap ? fine : spacing),
+                                100000);
+    if (moved) {
+      svg.setAttribute('viewBox', viewBox);
+      drawView(left, top, right, bottom, metres, finest);
     }
 
     // The position with the 100 km square it lies in and its reference's own square.
@@ -416,7 +430,10 @@ export function createMap({ svg, zoomIn, zoomOut, squareName, onTap }) {
   zoomOut.addEventListener('click', () => zoom(0.5, zoomCentre()));
   // Drawn first when the observer first sees its size, then on every change of it.
   view.across = widest();
-  new ResizeObserver(draw).observe(svg);
+  new ResizeObserver(() => {
+    size = measure();
+    draw();
+  }).observe(svg);
 
   return {
     // Marks the position (grid metres) with the square of its reference of digits,

@@ -489,8 +489,9 @@ function renderResult(derived, fresh) {
   if (!fresh) {
     return;
   }
-  // In view, also in landscape and with the keyboard up.
-  element('result').scrollIntoView({ block: 'nearest' });
+  // In view, also in landscape and with the keyboard up; at the next frame, once the map
+  // has drawn its part, so that the page is laid out once.
+  requestAnimationFrame(() => element('result').scrollIntoView({ block: 'nearest' }));
   // A fix announces a new reference only: a walker standing in one square hears it once.
   const isFix = state.source.kind === 'fix';
   if (!isFix || answer.gridRef !== rendered.ref) {
@@ -1332,6 +1333,15 @@ async function showMap() {
   render();
 }
 
+function warmCore() {
+  toLatLongText(0, 'TG 51409 13177');
+  toGridText(0, '52:39:27.253N', '001:43:04.220E', 0);
+  toGridWholeText('52.6575, 1.7179', 10);
+  readPositionText('52.6575, 1.7179');
+  result(core._gridmere_to_grid(0, 10, 52.6575, 1.7179, NaN, 2027));
+  result(core._gridmere_to_latlong_point(0, 6, 651409, 313177));
+}
+
 // Loads the core; a failure says so, with a way to try again, instead of leaving every
 // button disabled without a word.
 async function loadCore() {
@@ -1345,6 +1355,9 @@ async function loadCore() {
     return;
   }
   document.documentElement.dataset.ready = 'true';
+  // The core's first call of each kind compiles its code: made once while the page is
+  // idle, so that the person's first conversion does not wait for it.
+  (window.requestIdleCallback ?? setTimeout)(warmCore);
   render();
   showMap();
   openLink();
