@@ -11,7 +11,11 @@
 //   slow start  the same on a slow phone: 4x CPU slowdown and a 150 ms, 1.6 Mbps network,
 //               median of 5 <= 1.5 s
 //   next frame  each interaction's next frame at 4x CPU slowdown, from the input event to
-//               the frame painted after it is handled (Event Timing): <= 50 ms
+//               the frame painted after it is handled (Event Timing), median of 3 walks
+//               through the page: <= 50 ms
+//   lighthouse  Lighthouse's mobile run (its own slow phone) of a first visit: 100 in each
+//               of performance, accessibility, best practices and SEO; its tool is in
+//               bench/package.json (npm ci --prefix bench)
 //   conversion  one line through the form's whole-text commands (what the module and
 //               gridmere-cli convert a line with) in WebAssembly against the same native
 //               (bench/line_timing, both builds, the same lines): <= 2x; shown beside it,
@@ -21,7 +25,10 @@
 //
 // usage: node bench/page-budgets.mjs [BUILD_DIR]   (default build/web)
 // Exits 1 when a budget is exceeded.
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFile, execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { promisify } from 'node:util';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -32,7 +39,7 @@ const pageDir = join(buildDir, 'page');
 const cli = join(buildDir, 'native/src/cli/gridmere-cli');
 const moduleTiming = join(buildDir, 'bench/line_timing.js');
 const nativeTiming = join(buildDir, 'native/bench/line_timing');
-const { launchBrowser, openPage, servePage } = await import(join(buildDir,
+const { chromiumPath, launchBrowser, openPage, servePage } = await import(join(buildDir,
                                                                  'tests/web/page_server.mjs'));
 
 const kSizeBudget = 200 * 1024;
@@ -44,6 +51,7 @@ const kStartRuns = 10;
 const kSlowStartBudgetMs = 1500;
 const kSlowStartRuns = 5;
 const kFrameBudgetMs = 50;
+const kFrameRuns = 3;
 const kLines = 20000;
 
 const median = (values) => {
@@ -251,6 +259,34 @@ async function interactionFrames() {
   return worst;
 }
 
+// Lighthouse's scores (0 to 100) by category, for a first visit to the page, with the
+// audits that fell short; null when the tool is not installed.
+async function lighthouseScores() {
+  const tool = join(import.meta.dirname, 'node_modules/.bin/lighthouse');
+  if (!existsSync(tool)) {
+    return null;
+  }
+  const work = mkdtempSync(join(tmpdir(), 'gridmere-lighthouse-'));
+  try {
+    const report = join(work, 'report.json');
+    // Chromium runs as root only unsandboxed (a CI container), as Playwright runs it.
+    const flags = `--headless=new --disable-gpu${process.getuid?.() === 0 ? ' --no-sandbox' : ''}`;
+    // Asynchronous: the page's server runs in this process.
+    await promisify(execFile)(tool, [server.url, '--output=json', `--output-path=${report}`, '--quiet',
+                                     `--chrome-flags=${flags}`],
+                              { env: { ...process.env, CHROME_PATH: chromiumPath() } });
+    const { categories, audits } = JSON.parse(readFileSync(report, 'utf8'));
+    const short = Object.values(audits)
+        .filter(({ score, scoreDisplayMode }) => score !== null && score < 1 &&
+                                                 ['binary', 'numeric', 'metricSavings'].includes(scoreDisplayMode))
+        .map(({ id, displayValue }) => `${id}${displayValue ? ` (${displayValue})` : ''}`);
+    return { scores: Object.values(categories).map(({ title, score }) => [title, Math.round(score * 100)]),
+             short };
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
 try {
   for (const [name, runs, budget, slow] of [['start', kStartRuns, kStartBudgetMs, false],
                                             ['slow start', kSlowStartRuns, kSlowStartBudgetMs, true]]) {
@@ -267,12 +303,29 @@ try {
   }
 
   // Event Timing reports only durations of 16 ms and more, in steps of 8 ms: 0 is "under 16".
-  const frames = await interactionFrames();
+  // The median of three walks, each in a fresh page, for each interaction.
+  const walks = [];
+  for (let i = 0; i < kFrameRuns; ++i) {
+    walks.push(await interactionFrames());
+  }
+  const frames = walks[0].map(([name], at) => [name, median(walks.map((walk) => walk[at][1]))]);
   const slowest = Math.max(...frames.map(([, ms]) => ms));
-  console.log(`next frame: at most ${slowest} ms (budget ${kFrameBudgetMs} ms): ` +
+  console.log(`next frame: at most ${slowest} ms, median of ${kFrameRuns} (budget ${kFrameBudgetMs} ms): ` +
               frames.map(([name, ms]) => `${name} ${ms}`).join(', '));
   if (slowest > kFrameBudgetMs) {
     failures.push('next frame');
+  }
+
+  const lighthouse = await lighthouseScores();
+  if (lighthouse === null) {
+    console.log('lighthouse: not installed (npm ci --prefix bench)');
+    failures.push('lighthouse');
+  } else {
+    console.log(`lighthouse: ${lighthouse.scores.map(([title, score]) => `${title} ${score}`).join(', ')} ` +
+                `(budget 100 each)${lighthouse.short.length ? `; short: ${lighthouse.short.join(', ')}` : ''}`);
+    if (lighthouse.scores.some(([, score]) => score < 100)) {
+      failures.push('lighthouse');
+    }
   }
 
   const lines = sampleLines();

@@ -817,8 +817,9 @@ describe('links and the fix in full', () => {
     await page.getByLabel('Longitude').fill('-0.1246');
     await page.getByRole('button', { name: 'to grid ref' }).click();
     const recent = page.getByRole('region', { name: 'Recent' }).getByRole('link');
+    // Kept once the result is painted.
+    await recent.first().filter({ hasText: /^TQ 30270 79641 51:30:02.52/ }).waitFor();
     assert.equal(await recent.count(), 20);
-    assert.match(await recent.first().textContent(), /^TQ 30270 79641 51:30:02.52/);
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
     assert.equal(await recent.count(), 20);

@@ -76,7 +76,7 @@ export async function servePage(dir, { ordinaryHost = false, compress = false } 
 }
 
 // The Chromium on PATH, or the one GRIDMERE_CHROMIUM names.
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.GRIDMERE_CHROMIUM) {
     return process.env.GRIDMERE_CHROMIUM;
   }

@@ -499,7 +499,14 @@ function renderResult(derived, fresh) {
   }
   rendered.ref = answer.gridRef;
   if (!isFix) {
-    rememberRecent();
+    // Kept once the result is painted, so that the list's new layout waits for a later
+    // frame; at once in a hidden page, which paints no frame.
+    const entry = recentEntry();
+    if (document.visibilityState === 'hidden') {
+      keepEntry(entry);
+    } else {
+      requestAnimationFrame(() => setTimeout(() => keepEntry(entry)));
+    }
   }
 }
 
@@ -1078,17 +1085,20 @@ function showRecent(list = recentList()) {
   element('recent').hidden = list.length === 0;
 }
 
-// The result shown into Recent, first, under name when there is one; an entry of the
-// same link and transformation goes, its name kept if this one has none.
-function rememberRecent(name = '') {
-  const text = `${shown.ref} ${shown.position[state.choices.notation]}`;
-  const same = (old) => old.link === shown.link && old.transformation === shown.transformation;
-  const earlier = recentList();
-  const entry = { link: shown.link, text, transformation: shown.transformation,
-                  name: name || earlier.find(same)?.name };
-  keepRecent([entry, ...earlier.filter((old) => !same(old))]);
+// The result shown as an entry of Recent, under name when there is one.
+function recentEntry(name = '') {
+  return { link: shown.link, text: `${shown.ref} ${shown.position[state.choices.notation]}`,
+           transformation: shown.transformation, name: name || undefined };
 }
 
+// An entry into Recent, first; an entry of the same link and transformation goes, its
+// name kept if this one has none.
+function keepEntry(entry) {
+  const same = (old) => old.link === entry.link && old.transformation === entry.transformation;
+  const earlier = recentList();
+  keepRecent([{ ...entry, name: entry.name ?? earlier.find(same)?.name },
+              ...earlier.filter((old) => !same(old))]);
+}
 
 // The fragment of a result's link ("pos=51.5007,-0.1246"), URL-encoded, with OSTN15's
 // choice when it made the result: a link opens as it was made.
@@ -1298,7 +1308,7 @@ function connect() {
     if (shown === null) {
       return;
     }
-    rememberRecent(name.value.trim());
+    keepEntry(recentEntry(name.value.trim()));
     announce(`Saved ${entryLabel(recentList()[0])}`);
     name.value = '';
   });
