@@ -588,8 +588,17 @@ describe('position', () => {
         return next++;
       };
       navigator.geolocation.clearWatch = (id) => watchers.delete(id);
-      window.giveFix = (coords) => {
-        for (const { onFix } of watchers.values()) onFix({ coords, timestamp: Date.now() });
+      // One fix asked for: answered by the next fix given, its options kept.
+      let once = [];
+      navigator.geolocation.getCurrentPosition = (onFix, onError, options) => {
+        once.push(onFix);
+        window.askedOnce = options;
+      };
+      window.giveFix = (coords, age = 0) => {
+        const fix = { coords, timestamp: Date.now() - age };
+        for (const { onFix } of watchers.values()) onFix(fix);
+        for (const onFix of once) onFix(fix);
+        once = [];
       };
       window.loseFix = (code) => {
         for (const { onError } of watchers.values()) {
@@ -642,6 +651,34 @@ describe('position', () => {
     assert.equal(await page.evaluate(() => window.watching()), 0);
     await page.evaluate(() => window.giveFix({ latitude: 51.5007, longitude: -0.1246, accuracy: 4 }));
     assert.equal(await page.getByLabel('Grid reference').inputValue(), 'TG 51409 13177');
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    assert.equal(await page.evaluate(() => window.watching()), 1);
+    await context.close();
+  });
+
+  test('not following, Use my position gives one fix, which may be a few seconds old, and it ages', async () => {
+    const { context, page } = await openWithMockedPosition();
+    await page.getByRole('checkbox', { name: 'Follow as I move' }).uncheck();
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await page.getByRole('checkbox', { name: 'Follow as I move' }).isChecked(), false);
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    await page.getByRole('status').filter({ hasText: 'Finding your position' }).waitFor();
+    const asked = await page.evaluate(() => window.askedOnce);
+    assert.ok(asked.enableHighAccuracy && asked.maximumAge >= 1000 && asked.maximumAge <= 10000,
+              JSON.stringify(asked));
+    assert.equal(await page.evaluate(() => window.watching()), 0);
+    // A fix the device kept from 3 s ago: shown with its own age, and no following.
+    await page.evaluate(() => window.giveFix({ latitude: 51.5007, longitude: -0.1246, accuracy: 4 }, 3000));
+    assert.equal((await outcome(page)).ref, 'TQ 30269 79640');
+    assert.match(await page.locator('#fix-age').textContent(), /^last fix [3-9] s ago$/);
+    assert.ok(await page.getByText('Following your position').isHidden());
+    assert.ok(await page.getByRole('button', { name: 'Stop' }).isDisabled());
+    // A later fix is not taken: nothing follows.
+    await page.evaluate(() => window.giveFix({ latitude: 52.6575, longitude: 1.7171, accuracy: 4 }));
+    assert.equal(await page.locator('#result-ref').textContent(), 'TQ 30269 79640');
+    // Following again once chosen.
+    await page.getByRole('checkbox', { name: 'Follow as I move' }).check();
     await page.getByRole('button', { name: 'Use my position' }).click();
     assert.equal(await page.evaluate(() => window.watching()), 1);
     await context.close();

@@ -50,6 +50,7 @@ const state = {
   fixes: 0,
   fix: null,  // { position, time } the device's last fix, while followed and after
   following: false,
+  locating: false,  // one fix asked for, not followed
   lost: '',  // while the followed fix is lost, what the loss says
   target: '',  // the target field's text
   notice: '',  // a message about no field from the last action, beside any result
@@ -911,12 +912,15 @@ function convertPoint(easting, northing, digits) {
   convert({ kind: 'point', easting, northing, digits });
 }
 
-// The device's position, while it is followed: each fix is "now" and the result.
+// The device's position, while it is followed (each fix is the result) or once when one
+// fix was asked for. Its age counts from when the device took it (a kept fix may be a few
+// seconds old), never from the future.
 function onPosition(position) {
-  if (!state.following) {
+  if (!state.following && !state.locating) {
     return;
   }
-  state.fix = { position, time: Date.now() };
+  state.locating = false;
+  state.fix = { position, time: Math.min(Date.now(), position.timestamp ?? Date.now()) };
   state.fixes += 1;
   state.lost = '';
   state.source = { kind: 'fix' };
@@ -933,6 +937,7 @@ const kInsecure = 'Your position needs a secure (https) page';
 // A fix that does not come: the last one stays with its age and the loss, while it is
 // shown; else a refusal in place of any result. A refused permission stops following.
 function positionFailure(error) {
+  state.locating = false;
   const loss = error.code === error.TIMEOUT ? 'No position yet: waiting for a fix'
                                             : 'No position: the device has no fix';
   if (error.code !== error.PERMISSION_DENIED && state.source?.kind === 'fix' && shown !== null) {
@@ -960,6 +965,15 @@ function startWatching() {
     return;
   }
   state.notice = '';
+  if (!element('keep-following').checked) {
+    // One fix, and the receiver may rest: a fix the device took a few seconds ago will do.
+    state.locating = true;
+    announce('Finding your position');
+    navigator.geolocation.getCurrentPosition(onPosition, positionFailure,
+                                             { enableHighAccuracy: true, maximumAge: 5000,
+                                               timeout: 30000 });
+    return;
+  }
   state.following = true;
   watchId = navigator.geolocation.watchPosition(onPosition, positionFailure,
                                                 { enableHighAccuracy: true, maximumAge: 0,
@@ -1273,10 +1287,15 @@ function connect() {
   element('stop').addEventListener('click', stopWatching);
   element('big-digits').addEventListener('click', () => element('big').showModal());
   element('big-close').addEventListener('click', () => element('big').close());
+  // The settings, remembered on the device: following the position as the walker moves
+  // (else Use my position gives one fix), and the screen kept on while following.
+  for (const id of ['keep-following', 'keep-awake']) {
+    const box = element(id);
+    box.checked = recall(id) !== 'off';
+    box.addEventListener('change', () => remember(id, box.checked ? 'on' : 'off'));
+  }
   const awake = element('keep-awake');
-  awake.checked = recall('keep-awake') !== 'off';
   awake.addEventListener('change', () => {
-    remember('keep-awake', awake.checked ? 'on' : 'off');
     if (awake.checked) {
       keepAwake();
     } else {
