@@ -23,7 +23,9 @@
 //               reference and all three notations out as an object) against a line of the
 //               native gridmere-cli, process and pipes included
 //
-// usage: node bench/page-budgets.mjs [BUILD_DIR]   (default build/web)
+// usage: node bench/page-budgets.mjs [--sizes] [BUILD_DIR]   (default build/web)
+// --sizes: the two size budgets alone, which the web workflow's tests check; the others
+// are timings, measured here and never in a test.
 // Exits 1 when a budget is exceeded.
 import { execFile, execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
@@ -34,7 +36,9 @@ import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { performance } from 'node:perf_hooks';
 
-const buildDir = resolve(process.argv[2] ?? 'build/web');
+const options = process.argv.slice(2);
+const sizesOnly = options.includes('--sizes');
+const buildDir = resolve(options.find((option) => !option.startsWith('--')) ?? 'build/web');
 const pageDir = join(buildDir, 'page');
 const cli = join(buildDir, 'native/src/cli/gridmere-cli');
 const moduleTiming = join(buildDir, 'bench/line_timing.js');
@@ -154,6 +158,10 @@ console.log(`all files: ${(size.total / 1024).toFixed(1)} KB gzip -9 (not budget
 console.log(`map: ${(size.map / 1024).toFixed(1)} KB gzip -9 of it (budget 60 KB): ${kMapFiles.join(', ')}`);
 if (size.map > kMapBudget) {
   failures.push('map');
+}
+if (sizesOnly) {
+  console.log(failures.length > 0 ? `over budget: ${failures.join(', ')}` : 'size budgets met');
+  process.exit(failures.length > 0 ? 1 : 0);
 }
 
 // Sent compressed, as common static hosts send it.
