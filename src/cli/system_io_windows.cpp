@@ -128,9 +128,16 @@ long WriteGathered(int fd, const iovec* pieces, std::size_t count) {
   const long written =
       _write(fd, pieces[0].iov_base,
              static_cast<unsigned>(std::min<std::size_t>(pieces[0].iov_len, INT_MAX)));
+  if (written >= 0) {
+    return written;
+  }
   // A pipe whose reader has gone: EPIPE, as POSIX says it, so that the run ends quietly.
-  if (written < 0 && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE ||
-                      _doserrno == ERROR_PIPE_NOT_CONNECTED)) {
+  // Only a pipe: a file or console that fails says why.
+  const unsigned long failure = _doserrno;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if ((failure == ERROR_NO_DATA || failure == ERROR_BROKEN_PIPE ||
+       failure == ERROR_PIPE_NOT_CONNECTED) &&
+      handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_PIPE) {
     errno = EPIPE;
   }
   return written;

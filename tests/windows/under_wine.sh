@@ -44,12 +44,24 @@ mkdir -p "$WINEPREFIX"
 /usr/lib/wine/wineserver -w
 /usr/lib/wine/wineserver -p 120
 
+# A suite that fails is run once more: wine has, rarely (twice in some twenty runs, not
+# reproduced in thousands of starts), ended a run with status 1 and no output at all. A
+# failure is shown in full either way, and one that comes again fails the run.
+again() {
+  name="$1"
+  shift
+  "$@" && return 0
+  echo "$name failed under wine: run once more" >&2
+  "$@" || fail "$name"
+  echo "$name passed when run again: the failure above did not come back" >&2
+}
+
 [ "$("$work/bin/gridmere-cli" --version)" = "$("$build/src/cli/gridmere-cli" --version)" ] ||
   fail "gridmere-cli.exe --version"
-GRIDMERE_CLI="$work/bin/gridmere-cli" "$build/tests/cli/cli_end_to_end_tests" \
-  --gtest_filter='-CliPosix.*' --gtest_brief=1 || fail "the end-to-end tests"
-/usr/bin/python3 "$src/tests/cli/csv_reading_test.py" "$work/bin/gridmere-cli" ||
-  fail "the CSV reading test"
+again "the end-to-end tests" env GRIDMERE_CLI="$work/bin/gridmere-cli" \
+  "$build/tests/cli/cli_end_to_end_tests" --gtest_filter='-CliPosix.*' --gtest_brief=1
+again "the CSV reading test" /usr/bin/python3 "$src/tests/cli/csv_reading_test.py" \
+  "$work/bin/gridmere-cli"
 
 # The C example against the installed headers and the DLL's import library.
 x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror -I"$windows/include" \
