@@ -836,40 +836,44 @@ function askForData() {
   }
 }
 
-// OSTN15's data into the core, the progress by the Transformation choice that asked for it.
-function loadOstn15() {
-  const ostn15 = state.ostn15;
-  ostn15.status = 'loading';
-  ostn15.progress = 'Loading OSTN15 data (3.5 MB)';
-  fetchData(kOstn15Data, 3507824, (percent) => {
-    ostn15.progress = `Loading OSTN15 data (3.5 MB): ${percent} %`;
+// A grid's data into the core: grid.status is loading until the core has it (loaded) or
+// it could not be fetched or taken (failed); progress(percent) as it comes, and
+// done(taken), taken true, false (the core refused it) or null (the fetch failed), before
+// the page is rendered again.
+function loadGrid(grid, file, size, load, has, progress, done) {
+  grid.status = 'loading';
+  fetchData(file, size, (percent) => {
+    progress(percent);
     render();
-  }).then((bytes) => {
-    const loaded = handToCore(bytes, core._gridmere_load_ostn15) && core._gridmere_has_ostn15() === 1;
-    ostn15.status = loaded ? 'loaded' : 'failed';
-    ostn15.progress = loaded ? 'OSTN15 data loaded' : '';
-    ostn15.failure = 'The OSTN15 data could not be loaded';
-  }, () => {
-    ostn15.status = 'failed';
-    ostn15.progress = '';
-    ostn15.failure = 'The OSTN15 data could not be loaded: OSTN15 needs the network once';
+  }).then((bytes) => handToCore(bytes, load) && has() === 1, () => null).then((taken) => {
+    grid.status = taken ? 'loaded' : 'failed';
+    done(taken);
   }).finally(render);
 }
 
-// OSGM15's geoid into the core, its progress in the height row.
+// OSTN15's data, the progress by the Transformation choice that asked for it.
+function loadOstn15() {
+  const ostn15 = state.ostn15;
+  ostn15.progress = 'Loading OSTN15 data (3.5 MB)';
+  loadGrid(ostn15, kOstn15Data, 3507824, core._gridmere_load_ostn15, core._gridmere_has_ostn15,
+           (percent) => {
+             ostn15.progress = `Loading OSTN15 data (3.5 MB): ${percent} %`;
+           }, (taken) => {
+             ostn15.progress = taken ? 'OSTN15 data loaded' : '';
+             ostn15.failure = taken === null
+                 ? 'The OSTN15 data could not be loaded: OSTN15 needs the network once'
+                 : 'The OSTN15 data could not be loaded';
+           });
+}
+
+// OSGM15's geoid, its progress in the height row.
 function loadOsgm15() {
   const osgm15 = state.osgm15;
-  osgm15.status = 'loading';
   osgm15.percent = null;
-  fetchData(kOsgm15Data, 5123076, (percent) => {
-    osgm15.percent = percent;
-    render();
-  }).then((bytes) => {
-    const loaded = handToCore(bytes, core._gridmere_load_osgm15) && core._gridmere_has_osgm15() === 1;
-    osgm15.status = loaded ? 'loaded' : 'failed';
-  }, () => {
-    osgm15.status = 'failed';
-  }).finally(render);
+  loadGrid(osgm15, kOsgm15Data, 5123076, core._gridmere_load_osgm15, core._gridmere_has_osgm15,
+           (percent) => {
+             osgm15.percent = percent;
+           }, () => {});
 }
 
 // A conversion the person asked for: its source, which the fields show from now on. Data
