@@ -714,6 +714,33 @@ describe('position', () => {
     await context.close();
   });
 
+  test('a grid\'s data that cannot come says so, Helmert answers meanwhile, and it is asked for again', async () => {
+    const { context, page } = await openWithMockedPosition();
+    await context.route(/(ostn15|osgm15)\.dat$/, (route) => route.abort());
+    await page.getByLabel('Grid reference').fill('TG 51409 13177');
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    await page.getByRole('button', { name: 'to lat long' }).click();
+    assert.deepEqual(await outcome(page),
+                     { error: 'The OSTN15 data could not be loaded: OSTN15 needs the network once' });
+    // Back to Helmert: the same reference converts at once.
+    await page.getByRole('radio', { name: 'Helmert' }).check();
+    assert.equal((await outcome(page)).dms, '52:39:28.716N 001:42:57.738E');
+    // A fix with an altitude: no height without the geoid, and the fix is shown all the same.
+    await page.getByRole('button', { name: 'Use my position' }).click();
+    await page.evaluate(() => window.giveFix({ latitude: 52.658, longitude: 1.716, accuracy: 4,
+                                               altitude: 60 }));
+    await page.locator('#height-value', { hasText: 'No height: the geoid, OSGM15, needs the network once' })
+        .waitFor();
+    assert.equal((await outcome(page)).ref, 'TG 51406 13179');
+    // With the network back, OSTN15 chosen again is fetched again and converts the fix.
+    await page.getByRole('button', { name: 'Stop' }).click();
+    await context.unroute(/(ostn15|osgm15)\.dat$/);
+    await page.getByRole('radio', { name: 'OSTN15' }).check();
+    await page.locator('#result-made', { hasText: /^OSTN15/ }).waitFor();
+    assert.equal(await page.getByRole('alert').textContent(), '');
+    await context.close();
+  });
+
   test('a refused position gets a plain message and no reference', async () => {
     const { context, page } = await openPage(browser, server.url);
     await page.getByLabel('Grid reference').fill('TG 51409 13177');
