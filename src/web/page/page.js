@@ -242,6 +242,13 @@ function anglesOf(position) {
   return position[state.choices.notation].split(' ');
 }
 
+// The result's source is one that converts, under OSTN15, whose data the core lacks.
+function needsOstn15() {
+  const { source } = state;
+  return source !== null && source.kind !== 'refusal' &&
+         state.choices.transformation === 'ostn15' && state.ostn15.status !== 'loaded';
+}
+
 // The field a message of "to grid ref" is about: the longitude's or the latitude's.
 function positionField(text) {
   return /^(Longitude|Invalid longitude)/.test(text) ? lonInput : latInput;
@@ -266,7 +273,7 @@ function derive() {
   if (source.kind === 'reference' && source.text.trim() === '') {
     return { error: 'Enter a grid reference', field: refInput };
   }
-  if (state.choices.transformation === 'ostn15' && state.ostn15.status !== 'loaded') {
+  if (needsOstn15()) {
     return state.ostn15.status === 'failed' ? { error: state.ostn15.failure, field: null }
                                             : { waiting: true };
   }
@@ -826,8 +833,7 @@ function handToCore(bytes, load) {
 // keeps both from then on).
 function askForData() {
   const { source, fix } = state;
-  if (state.choices.transformation === 'ostn15' && state.ostn15.status === 'absent' &&
-      source !== null && source.kind !== 'refusal') {
+  if (needsOstn15() && state.ostn15.status === 'absent') {
     loadOstn15();
   }
   if (source?.kind === 'fix' && typeof fix.position.coords.altitude === 'number' &&
@@ -876,12 +882,17 @@ function loadOsgm15() {
            }, () => {});
 }
 
-// A conversion the person asked for: its source, which the fields show from now on. Data
-// that failed to come is asked for again.
-function convert(source) {
+// A new source of the result, which the fields show from now on; the last notice goes.
+function takeSource(source) {
   state.source = source;
   state.edited = false;
   state.notice = '';
+}
+
+// A conversion the person asked for: its source, which the fields show from now on. Data
+// that failed to come is asked for again.
+function convert(source) {
+  takeSource(source);
   state.conversion += 1;
   if (state.ostn15.status === 'failed') {
     state.ostn15.status = 'absent';
@@ -927,9 +938,7 @@ function onPosition(position) {
   state.fix = { position, time: Math.min(Date.now(), position.timestamp ?? Date.now()) };
   state.fixes += 1;
   state.lost = '';
-  state.source = { kind: 'fix' };
-  state.edited = false;
-  state.notice = '';
+  takeSource({ kind: 'fix' });
   if (state.osgm15.status === 'failed') {
     state.osgm15.status = 'absent';  // asked for again with the next fix
   }
@@ -1245,8 +1254,7 @@ function connect() {
   for (const input of [refInput, latInput, lonInput]) {
     input.addEventListener('input', () => {
       state.edited = true;
-      if (state.ostn15.status !== 'loaded' && state.choices.transformation === 'ostn15' &&
-          state.source?.kind !== 'refusal') {
+      if (needsOstn15()) {
         state.source = null;
       }
       pauseFollowing('you are typing');
