@@ -70,6 +70,9 @@ expect "C-only static to_grid" "TG 51474 13183" "$work/c-only/to_grid_c_static" 
 expect "C to_grid in Dublin" \
   "error: Position outside OS grid range: in Ireland, where the Irish Grid holds" \
   sh -c '"$1" 53.3498 -6.2603 2>&1; test $? -eq 1' sh "$work/c-only/to_grid_c_static"
+# A text that is no latitude is refused in the library's words, never read as a number.
+expect "C to_grid on a bad latitude" "error: Latitude direction must be 'N' or 'S'" \
+  sh -c '"$1" 52x 1 2>&1; test $? -eq 1' sh "$work/c-only/to_grid_c_static"
 # A C++17 program gets a clear refusal of the C++ API, and the C one compiles.
 if echo '#include <gridmere/gridmere.hpp>' | c++ -std=c++17 -fsyntax-only -I"$prefix/include" \
     -x c++ - 2>"$work/cxx17.txt"; then
